@@ -1,0 +1,2 @@
+#include "calc/calc.hpp"
+namespace nimbo { void conv() {} }

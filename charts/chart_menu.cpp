@@ -1,0 +1,2 @@
+#include "charts/charts.hpp"
+namespace nimbo { void chart() {} }

@@ -1,0 +1,55 @@
+// What a display and keyboard backend provides to the console: presenting the screen model,
+// delivering key presses and resizes, time, and what the display can show. The terminal, plain
+// streams and the in-memory test backend implement it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keys.hpp"
+#include "platform/screen.hpp"
+
+namespace nimbo {
+
+enum class EventKind { None, Key, Resize, Closed };
+
+struct Event {
+    EventKind kind = EventKind::None;
+    Key key{};
+    int cols = 0, rows = 0;  // for Resize
+};
+
+using PaletteRgb = std::array<std::uint32_t, 256>;  // 0xRRGGBB per entry
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Show the screen model. Backends without a screen ignore it.
+    virtual void present(const Screen&) {}
+    // Plain-output backends write the program's text as it is printed and a form feed per clear.
+    virtual void text_written(std::string_view) {}
+    virtual void screen_cleared() {}
+
+    // Wait up to timeout_ms (negative: no limit) for the next key press or resize. Closed when the
+    // input has ended; None when the time ran out.
+    virtual Event poll(int timeout_ms) = 0;
+    virtual void sleep_ms(int ms) = 0;
+    virtual std::int64_t now_ms() = 0;       // monotonic milliseconds
+    virtual std::int64_t wall_seconds() = 0;  // calendar time, seconds since 1970
+
+    // Initial size of the screen model and what the display can show.
+    virtual int cols() const = 0;
+    virtual int rows() const = 0;
+    virtual int colors() const = 0;  // 0: plain text without colours
+    virtual bool utf8() const = 0;
+
+    // Redefine the display's 256-entry palette; false where the display cannot.
+    virtual bool load_palette(const PaletteRgb&) { return false; }
+    // Put the display's palette back as it was.
+    virtual void reset_palette() {}
+    // Give the terminal back exactly as it was before the program started.
+    virtual void restore() {}
+};
+
+}  // namespace nimbo

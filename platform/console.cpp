@@ -1,0 +1,263 @@
+#include "platform/console.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace nimbo {
+
+Console& Console::get() {
+    static Console console;
+    return console;
+}
+
+void Console::install(std::unique_ptr<Backend> backend) {
+    backend_ = std::move(backend);
+    screen_ = Screen(std::max(backend_->cols(), Screen::min_cols), std::max(backend_->rows(), Screen::min_rows));
+    input_ = InputBuffer([this] { return read_line(); });
+    keys_.clear();
+    closed_ = false;
+    pending_bg = 0;
+    pending_fg = 7;
+    video_mode = kTextMode;
+    last_shift = 0;
+    start_ms = backend_->now_ms();
+}
+
+void Console::write(std::string_view bytes) {
+    screen_.write(bytes);
+    backend_->text_written(bytes);
+}
+
+void Console::clear() {
+    screen_.clear(pending_fg, pending_bg);
+    backend_->screen_cleared();
+}
+
+void Console::present() { backend_->present(screen_); }
+
+void Console::take(const Event& ev) {
+    switch (ev.kind) {
+    case EventKind::Key: keys_.push_back(ev.key); break;
+    case EventKind::Resize:
+        screen_.resize(ev.cols, ev.rows);
+        present();
+        break;
+    case EventKind::Closed: closed_ = true; break;
+    case EventKind::None: break;
+    }
+}
+
+Key Console::next_key() {
+    while (keys_.empty()) {
+        if (closed_) throw ProgramExit{0};
+        present();
+        take(backend_->poll(-1));
+    }
+    Key k = keys_.front();
+    keys_.pop_front();
+    last_shift = k.shift;
+    return k;
+}
+
+bool Console::key_waiting() {
+    if (keys_.empty() && !closed_) take(backend_->poll(0));
+    return !keys_.empty();
+}
+
+void Console::wait(int ms) {
+    if (ms <= 0) return;
+    present();
+    if (closed_) {
+        backend_->sleep_ms(ms);
+        return;
+    }
+    take(backend_->poll(ms));
+}
+
+std::string Console::read_line() {
+    std::string line;
+    std::vector<std::pair<int, int>> marks;  // cursor before each echoed character
+    std::vector<std::size_t> starts;         // where each character begins in line
+    for (;;) {
+        Key k;
+        try {
+            k = next_key();
+        } catch (const ProgramExit&) {
+            if (line.empty()) throw;
+            return line + '\n';  // the input ended inside a line: take what was typed
+        }
+        if (k.ch == 13 || k.ch == 10) {
+            write("\n");
+            return line + '\n';
+        }
+        if (k.ch == 8 || k.ch == 127) {
+            if (starts.empty()) continue;
+            auto [r, c] = marks.back();
+            int er = screen_.cursor_row(), ec = screen_.cursor_col();
+            // Blank what the character took on screen, then put the cursor back.
+            for (int rr = r, cc = c; rr < er || (rr == er && cc < ec);) {
+                screen_.at(rr, cc) = Cell{U' ', screen_.text_fg(), screen_.text_bg()};
+                if (++cc >= screen_.cols()) { cc = 0; ++rr; }
+            }
+            screen_.move_cursor(r, c);
+            backend_->text_written("\b \b");
+            line.resize(starts.back());
+            marks.pop_back();
+            starts.pop_back();
+            continue;
+        }
+        if (k.ch == 0 || (k.ch < 32 && k.ch != 9) || k.ch == 127) continue;  // no character to type
+        bool continuation = (k.ch & 0xC0) == 0x80 && !starts.empty();
+        if (!continuation) {
+            marks.emplace_back(screen_.cursor_row(), screen_.cursor_col());
+            starts.push_back(line.size());
+        }
+        line += static_cast<char>(k.ch);
+        char c = static_cast<char>(k.ch);
+        write(std::string_view(&c, 1));
+    }
+}
+
+namespace {
+Console& con() { return Console::get(); }
+
+bool mode_available(std::int16_t mode, int colors) {
+    switch (mode) {
+    case kTextMode: case kStartupMode: case kMonoText: return true;
+    case kVga256: return colors >= 256;
+    case 13: case 14: case 15: case 16: case 17: case kVga16: return colors >= 8;
+    default: return false;
+    }
+}
+}  // namespace
+
+std::int16_t _setvideomode(std::int16_t mode) {
+    Console& c = con();
+    if (!mode_available(mode, c.backend().colors())) return 0;
+    bool was_graphics = c.video_mode != kTextMode && c.video_mode != kMonoText;
+    c.video_mode = mode == kStartupMode ? kTextMode : mode;
+    if (was_graphics) c.backend().reset_palette();
+    // A mode change clears the display to black; text mode shows light grey on black.
+    c.pending_bg = 0;
+    c.pending_fg = 7;
+    c.screen().clear(7, 0);
+    return mode == kStartupMode ? 1 : mode;
+}
+
+std::int32_t _setbkcolor(std::int32_t color) {
+    auto old = static_cast<std::int32_t>(con().pending_bg);
+    con().pending_bg = static_cast<Color>(color & 15);
+    return old;
+}
+
+std::int16_t _settextcolor(std::int16_t color) {
+    auto old = static_cast<std::int16_t>(con().pending_fg);
+    con().pending_fg = static_cast<Color>(color & 15);
+    return old;
+}
+
+std::int16_t _displaycursor(std::int16_t on) {
+    Screen& s = con().screen();
+    std::int16_t old = s.cursor_visible() ? 1 : 0;
+    s.set_cursor_visible(on != 0);
+    s.touch();
+    return old;
+}
+
+void _clearscreen(std::int16_t) { con().clear(); }
+
+void _outtext(const char* text) { con().write(text); }
+
+int printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n > 0) {
+        std::string out(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(out.data(), out.size(), format, args);
+        out.pop_back();
+        con().write(out);
+    }
+    va_end(args);
+    return n;
+}
+
+int puts(const char* text) {
+    con().write(text);
+    con().write("\n");
+    return 1;
+}
+
+int scanf(ScanFormat<std::int16_t>, std::int16_t* value) { return con().input().scan_int16(*value) ? 1 : 0; }
+int scanf(ScanFormat<float>, float* value) { return con().input().scan_float(*value) ? 1 : 0; }
+int scanf(ScanFormat<double>, double* value) { return con().input().scan_double(*value) ? 1 : 0; }
+int scan_word(char* field, std::size_t size) { return con().input().scan_word(field, size) ? 1 : 0; }
+int getchar() { return con().input().get_char(); }
+void get_line(char* field, std::size_t size) { con().input().get_line(field, size); }
+
+int getch() { return con().next_key().ch; }
+
+int getche() {
+    con().input().drop_pending();
+    Key k = con().next_key();
+    if (k.ch == 13) {
+        con().write("\r");
+    } else if (k.ch >= 32 && k.ch != 127) {
+        char c = static_cast<char>(k.ch);
+        con().write(std::string_view(&c, 1));
+    }
+    return k.ch;
+}
+
+int kbhit() { return con().key_waiting() ? 1 : 0; }
+
+unsigned _bios_keybrd(unsigned service) {
+    switch (service) {
+    case 0: {
+        Key k = con().next_key();
+        return static_cast<unsigned>(k.scan) << 8 | k.ch;
+    }
+    case 1: {
+        if (!con().key_waiting()) return 0;
+        const Key& k = con().keys().front();
+        return (static_cast<unsigned>(k.scan) << 8 | k.ch) | 0x10000u;  // non-zero even for a 0 code
+    }
+    case 2: return con().last_shift;
+    default: return 0;
+    }
+}
+
+std::int32_t clock() {
+    auto ms = static_cast<std::uint64_t>(con().backend().now_ms() - con().start_ms);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+std::int64_t time(std::int64_t* t) {
+    std::int64_t now = con().backend().wall_seconds();
+    if (t) *t = now;
+    return now;
+}
+
+const char* ctime(const std::int64_t* t) {
+    static char text[64];
+    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t tt = static_cast<std::time_t>(*t);
+    std::tm tm{};
+    if (!localtime_r(&tt, &tm)) {
+        std::snprintf(text, sizeof text, "??? ??? ?? ??:??:?? ????\n");
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[tm.tm_wday % 7], months[tm.tm_mon % 12],
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
+    return text;
+}
+
+void exit(int status) { throw ProgramExit{status}; }
+
+}  // namespace nimbo

@@ -1,0 +1,115 @@
+// The console the program runs on: text screen with colours and cursor, keyboard queue, buffered
+// standard input, clock and display modes. The operations keep the names and meanings the program
+// was written against; they work on one global console whose backend is chosen at start-up.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.hpp"
+#include "platform/input.hpp"
+#include "platform/keys.hpp"
+#include "platform/screen.hpp"
+
+namespace nimbo {
+
+// Thrown by exit() and when the input ends; main() gives the terminal back and returns status.
+struct ProgramExit {
+    int status;
+};
+
+class Console {
+public:
+    static Console& get();
+
+    // Start over on a new backend: a fresh screen of the backend's size, empty queues.
+    void install(std::unique_ptr<Backend> backend);
+    Backend& backend() { return *backend_; }
+    Screen& screen() { return screen_; }
+    InputBuffer& input() { return input_; }
+    std::deque<Key>& keys() { return keys_; }
+
+    void write(std::string_view bytes);  // print at the cursor
+    void clear();                         // fill with the pending background, latch the colours
+    void present();                       // hand the screen to the backend
+
+    // Keyboard: wait for and remove the next key; the input's end ends the program.
+    Key next_key();
+    bool key_waiting();  // takes in what has arrived, without waiting
+    // Sleep up to ms while taking in keys and resizes.
+    void wait(int ms);
+    std::string read_line();  // the line editor: echo, Backspace, Enter
+
+    Color pending_bg = 0, pending_fg = 7;
+    int video_mode = 3;
+    std::uint8_t last_shift = 0;
+    std::int64_t start_ms = 0;
+
+private:
+    void take(const Event& ev);
+
+    std::unique_ptr<Backend> backend_;
+    Screen screen_;
+    InputBuffer input_;
+    std::deque<Key> keys_;
+    bool closed_ = false;
+};
+
+// Display modes.
+constexpr std::int16_t kTextMode = 3, kStartupMode = -1, kMonoText = 7, kVga16 = 18, kVga256 = 19;
+std::int16_t _setvideomode(std::int16_t mode);  // 0 when the display cannot show the mode
+std::int32_t _setbkcolor(std::int32_t color);
+std::int16_t _settextcolor(std::int16_t color);
+std::int16_t _displaycursor(std::int16_t on);
+void _clearscreen(std::int16_t area);
+void _outtext(const char* text);
+
+// Output at the cursor.
+[[gnu::format(printf, 1, 2)]] int printf(const char* format, ...);
+int puts(const char* text);
+
+// Formatted reads of buffered standard input. The format must match the destination's type,
+// which the compiler checks.
+template <class T>
+struct ScanFormat {
+    const char* text;
+    consteval ScanFormat(const char* f) : text(f) {
+        if (!matches(f)) throw "scanf format does not match its destination";
+    }
+    static consteval bool matches(const char* f) {
+        std::string_view want = std::is_same_v<T, std::int16_t> ? "%d"
+                              : std::is_same_v<T, float>        ? "%f"
+                              : std::is_same_v<T, double>       ? "%lf"
+                                                                : "%s";
+        return std::string_view(f) == want;
+    }
+};
+int scanf(ScanFormat<std::int16_t>, std::int16_t* value);
+int scanf(ScanFormat<float>, float* value);
+int scanf(ScanFormat<double>, double* value);
+int scan_word(char* field, std::size_t size);
+template <std::size_t N>
+int scanf(ScanFormat<char>, char (&field)[N]) { return scan_word(field, N); }
+
+int getchar();  // one character of standard input
+void get_line(char* field, std::size_t size);
+template <std::size_t N>
+char* gets(char (&field)[N]) { get_line(field, N); return field; }
+
+// Keyboard.
+int getch();   // the next key's character code; 0 for a key without one
+int getche();  // the same with echo; drops what is left of an earlier typed line
+int kbhit();
+unsigned _bios_keybrd(unsigned service);
+
+// Clock and calendar.
+std::int32_t clock();                 // milliseconds since the program started
+std::int64_t time(std::int64_t* t);   // seconds since 1970
+const char* ctime(const std::int64_t* t);  // "Www Mmm dd hh:mm:ss yyyy\n" in local time
+
+[[noreturn]] void exit(int status);
+
+}  // namespace nimbo

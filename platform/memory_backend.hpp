@@ -1,0 +1,59 @@
+// A backend without a terminal, for tests: keys and typed lines are queued beforehand, the clock
+// is simulated (pauses take no real time), and what the program showed is read from the screen.
+#pragma once
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.hpp"
+
+namespace nimbo {
+
+class MemoryBackend : public Backend {
+public:
+    struct Options {
+        int cols = 80;
+        int rows = 25;
+        int colors = 256;
+        bool utf8 = true;
+        bool palette = true;  // can redefine its palette
+    };
+    MemoryBackend() : MemoryBackend(Options{}) {}
+    explicit MemoryBackend(Options o) : opt_(o) {}
+
+    // Each byte is one key press; '\n' is Enter.
+    void type(std::string_view bytes);
+    void press(Key key);
+    // A key press that arrives only after the program has looked for keys `polls` more times.
+    void press_later(int polls, Key key);
+    void resize_to(int cols, int rows);
+
+    Event poll(int timeout_ms) override;
+    void sleep_ms(int ms) override { now_ += ms; }
+    std::int64_t now_ms() override { return now_; }
+    std::int64_t wall_seconds() override { return wall; }
+    int cols() const override { return opt_.cols; }
+    int rows() const override { return opt_.rows; }
+    int colors() const override { return opt_.colors; }
+    bool utf8() const override { return opt_.utf8; }
+    bool load_palette(const PaletteRgb& p) override;
+    void reset_palette() override { ++palette_resets; }
+    void present(const Screen&) override { ++presents; }
+
+    std::int64_t wall = 1'700'000'000;  // a fixed calendar time
+    std::vector<PaletteRgb> palettes;   // every palette loaded, in order
+    int palette_resets = 0;
+    int presents = 0;
+    std::size_t pending_events() const { return events_.size(); }
+
+private:
+    struct Queued {
+        int polls_left;
+        Event event;
+    };
+    Options opt_;
+    std::int64_t now_ = 0;
+    std::deque<Queued> events_;
+};
+
+}  // namespace nimbo

@@ -1,0 +1,153 @@
+#include "platform/screen.hpp"
+
+#include <algorithm>
+
+namespace nimbo {
+
+Screen::Screen(int cols, int rows)
+    : cols_(std::max(cols, 1)), rows_(std::max(rows, 1)),
+      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
+
+void Screen::move_cursor(int row, int col) {
+    row_ = std::clamp(row, 0, rows_ - 1);
+    col_ = std::clamp(col, 0, cols_ - 1);
+    touch();
+}
+
+void Screen::clear(Color fg, Color bg) {
+    fg_ = fg;
+    bg_ = bg;
+    std::fill(cells_.begin(), cells_.end(), Cell{U' ', fg, bg});
+    row_ = col_ = 0;
+    touch();
+}
+
+void Screen::scroll_up() {
+    std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - cols_, cells_.end(), Cell{U' ', fg_, bg_});
+}
+
+void Screen::newline() {
+    col_ = 0;
+    if (row_ + 1 >= rows_)
+        scroll_up();
+    else
+        ++row_;
+}
+
+void Screen::put_char(char32_t ch) {
+    switch (ch) {
+    case U'\n': newline(); break;
+    case U'\r': col_ = 0; break;
+    case U'\t': {
+        int next = (col_ / 8 + 1) * 8;
+        if (next >= cols_) {
+            newline();
+        } else {
+            for (int c = col_; c < next; ++c) at(row_, c) = Cell{U' ', fg_, bg_};
+            col_ = next;
+        }
+        break;
+    }
+    case U'\b':
+        if (col_ > 0) --col_;
+        break;
+    default:
+        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) break;  // other controls show nothing
+        at(row_, col_) = Cell{ch, fg_, bg_};
+        if (++col_ >= cols_) newline();
+        break;
+    }
+    touch();
+}
+
+void Screen::write(std::string_view bytes) {
+    for (unsigned char b : bytes) {
+        if (utf8_need_ > 0) {
+            if ((b & 0xC0) == 0x80) {
+                utf8_acc_ = (utf8_acc_ << 6) | (b & 0x3Fu);
+                if (--utf8_need_ == 0) put_char(utf8_acc_ > 0x10FFFF ? U'\uFFFD' : static_cast<char32_t>(utf8_acc_));
+                continue;
+            }
+            utf8_need_ = 0;
+            put_char(U'\uFFFD');
+        }
+        if (b < 0x80) {
+            put_char(b);
+        } else if ((b & 0xE0) == 0xC0) {
+            utf8_acc_ = b & 0x1Fu;
+            utf8_need_ = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            utf8_acc_ = b & 0x0Fu;
+            utf8_need_ = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            utf8_acc_ = b & 0x07u;
+            utf8_need_ = 3;
+        } else {
+            put_char(U'\uFFFD');
+        }
+    }
+}
+
+void Screen::resize(int cols, int rows) {
+    cols = std::max(cols, min_cols);
+    rows = std::max(rows, min_rows);
+    if (cols == cols_ && rows == rows_) return;
+    std::vector<Cell> next(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), Cell{U' ', fg_, bg_});
+    for (int r = 0; r < std::min(rows, rows_); ++r)
+        for (int c = 0; c < std::min(cols, cols_); ++c)
+            next[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] = at(r, c);
+    cells_ = std::move(next);
+    cols_ = cols;
+    rows_ = rows;
+    row_ = std::min(row_, rows_ - 1);
+    col_ = std::min(col_, cols_ - 1);
+    touch();
+}
+
+static void append_utf8(std::string& out, char32_t ch) {
+    auto c = static_cast<std::uint32_t>(ch);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Screen::row_text(int row) const {
+    std::string out;
+    for (int c = 0; c < cols_; ++c) append_utf8(out, at(row, c).ch);
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+std::string Screen::text() const {
+    std::string out;
+    int last = rows_ - 1;
+    while (last >= 0 && row_text(last).empty()) --last;
+    for (int r = 0; r <= last; ++r) {
+        out += row_text(r);
+        if (r < last) out += '\n';
+    }
+    return out;
+}
+
+std::size_t utf8_fit(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text.size();
+    std::size_t n = max_bytes;
+    // Step back over continuation bytes so the cut falls on a character boundary.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+}  // namespace nimbo

@@ -1,0 +1,41 @@
+// Scripted use: keys and typed lines come from standard input as one byte stream (a key read takes
+// the next byte, a line read the bytes through the next newline), and the screen is written to
+// standard output as plain text: what the program prints, the echo of keys and lines, and a form
+// feed for every clear. No escape sequences.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.hpp"
+
+namespace nimbo {
+
+class StreamBackend : public Backend {
+public:
+    StreamBackend(int in_fd, std::FILE* out);
+    ~StreamBackend() override;
+
+    void text_written(std::string_view bytes) override;
+    void screen_cleared() override;
+    Event poll(int timeout_ms) override;
+    void sleep_ms(int ms) override;
+    std::int64_t now_ms() override;
+    std::int64_t wall_seconds() override;
+    int cols() const override { return 80; }
+    int rows() const override { return 25; }
+    int colors() const override { return 0; }
+    bool utf8() const override { return false; }
+    void restore() override;
+
+private:
+    bool fill(int timeout_ms);  // read more bytes; false when none arrived in time
+
+    int in_;
+    std::FILE* out_;
+    std::string pending_;
+    std::size_t pos_ = 0;
+    bool eof_ = false;
+    bool last_cr_ = false;
+};
+
+}  // namespace nimbo

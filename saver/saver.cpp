@@ -1,0 +1,2 @@
+#include "saver/saver.hpp"
+namespace nimbo { void saver() {} }

@@ -1,0 +1,8 @@
+// The palette screen saver (main menu E).
+#pragma once
+
+namespace nimbo {
+
+void saver();
+
+}  // namespace nimbo

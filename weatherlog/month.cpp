@@ -1,0 +1,17 @@
+#include <cstring>
+
+#include "weatherlog/weather.hpp"
+
+namespace nimbo {
+
+weather cat[kSlots];
+std::int16_t top = 0;
+char filename[15];
+
+void reset_month() {
+    std::memset(cat, 0, sizeof cat);
+    top = 0;
+    std::memset(filename, 0, sizeof filename);
+}
+
+}  // namespace nimbo
