@@ -1,2 +1,2 @@
 #include "calc/calc.hpp"
-namespace nimbo { void conv() {} }
+namespace nimbo { void conv() {} void fahr() {} void cel() {} void cen() {} void inc() {} }

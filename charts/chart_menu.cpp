@@ -1,2 +1,2 @@
 #include "charts/charts.hpp"
-namespace nimbo { void chart() {} }
+namespace nimbo { void chart() {} void chigh() {} void clow() {} void chumid() {} void crain() {} void csnow() {} }

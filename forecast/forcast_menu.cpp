@@ -1,2 +1,2 @@
 #include "forecast/forecast.hpp"
-namespace nimbo { void forcast() {} }
+namespace nimbo { void forcast() {} void forinfo() {} void cldinfoa() {} void cldinfob() {} }

@@ -1,0 +1,2 @@
+#include "calc/calc.hpp"
+namespace nimbo { void chill() {} void dew() {} void thix() {} }

@@ -1,0 +1,2 @@
+#include "forecast/forecast.hpp"
+namespace nimbo { void local() {} }
