@@ -63,6 +63,8 @@ Key Console::next_key() {
 
 bool Console::key_waiting() {
     if (keys_.empty() && !closed_) take(backend_->poll(0));
+    // Nothing can arrive any more: a loop that waits for a key would spin for ever.
+    if (keys_.empty() && closed_) throw ProgramExit{0};
     return !keys_.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input.hpp"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -23,16 +24,19 @@ std::string line_of(std::string_view text) {
     return std::string(text.substr(0, end == std::string_view::npos ? text.size() : end));
 }
 
-template <class T, class Fn>
-std::size_t parse_real(std::string_view text, T& out, Fn convert) {
+// C's own conversion, in the C locale whatever the user's locale, so "." is always the point.
+template <class T>
+std::size_t parse_real(std::string_view text, T& out, const char* format) {
     if (text.empty() || is_space(text[0])) return 0;
     std::string line = line_of(text);
-    char* end = nullptr;
-    T v = convert(line.c_str(), &end, c_locale());
-    auto used = static_cast<std::size_t>(end - line.c_str());
-    if (used == 0) return 0;
+    locale_t previous = uselocale(c_locale());
+    T v{};
+    int used = 0;
+    int got = std::sscanf(line.c_str(), format, &v, &used);
+    uselocale(previous);
+    if (got != 1 || used <= 0) return 0;
     out = v;
-    return used;
+    return static_cast<std::size_t>(used);
 }
 
 }  // namespace
@@ -55,8 +59,8 @@ std::size_t parse_int16(std::string_view text, std::int16_t& out) {
     return i;
 }
 
-std::size_t parse_float(std::string_view text, float& out) { return parse_real(text, out, strtof_l); }
-std::size_t parse_double(std::string_view text, double& out) { return parse_real(text, out, strtod_l); }
+std::size_t parse_float(std::string_view text, float& out) { return parse_real(text, out, "%f%n"); }
+std::size_t parse_double(std::string_view text, double& out) { return parse_real(text, out, "%lf%n"); }
 
 void InputBuffer::compact() {
     if (pos_ >= buf_.size()) {

@@ -23,9 +23,8 @@ Event MemoryBackend::poll(int timeout_ms) {
         if (timeout_ms > 0) now_ += timeout_ms;
         return Event{};
     }
-    if (timeout_ms < 0) return Event{EventKind::Closed};
-    now_ += timeout_ms;
-    return Event{};
+    // Everything a test types is queued up front: an empty queue is the end of the input.
+    return Event{EventKind::Closed};
 }
 
 bool MemoryBackend::load_palette(const PaletteRgb& p) {

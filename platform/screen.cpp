@@ -144,10 +144,12 @@ std::string Screen::text() const {
 
 std::size_t utf8_fit(std::string_view text, std::size_t max_bytes) {
     if (text.size() <= max_bytes) return text.size();
+    // Step back over continuation bytes so the cut falls on a character boundary. A character is
+    // at most four bytes: further back the text is not UTF-8, and it is cut where it stands.
+    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
     std::size_t n = max_bytes;
-    // Step back over continuation bytes so the cut falls on a character boundary.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n;
+    while (n > 0 && max_bytes - n < 3 && continuation(n)) --n;
+    return continuation(n) && n + 3 <= max_bytes ? max_bytes : n;
 }
 
 }  // namespace nimbo
