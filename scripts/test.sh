@@ -7,8 +7,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# Fuzz each target for a bounded time (clang's libFuzzer).
+FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON >/dev/null
 cmake --build build-san -j"$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
-# Fuzz each target for a bounded time (clang's libFuzzer).
-FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
