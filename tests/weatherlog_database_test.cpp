@@ -101,20 +101,7 @@ TEST_F(DatabaseScreens, MonthBuiltDayByDaySavesAndLoadsByteForByte) {
     ASSERT_EQ(top, 3);
     EXPECT_STREQ(cat[0].comm, "Short");
     EXPECT_STREQ(cat[0].comm + 6, " first comment");
-    const weather& w = cat[1];
-    EXPECT_STREQ(w.date, "03/02/24");
-    EXPECT_EQ(w.high, 80);
-    EXPECT_EQ(w.low, 61);
-    EXPECT_EQ(w.bar, 30.15f);
-    EXPECT_STREQ(w.dir, "Steady");
-    EXPECT_STREQ(w.wind, "SW");
-    EXPECT_EQ(w.speed, 8);
-    EXPECT_STREQ(w.cloud, "Cirrus");
-    EXPECT_EQ(w.cover, 20);
-    EXPECT_EQ(w.rain, 0.05f);
-    EXPECT_EQ(w.snow, 0.0f);
-    EXPECT_EQ(w.humidity, 55);
-    EXPECT_STREQ(w.comm, "Fair");
+    expect_fields(cat[1], {"03/02/24", 80, 61, 30.15f, "Steady", "SW", 8, "Cirrus", 20, 0.05f, 0.0f, 55, "Fair"});
     const Bytes saved = read("march");
     EXPECT_EQ(saved, month_in_memory());
 
@@ -206,20 +193,8 @@ TEST(EnterData, AsksThirteenQuestionsAndStoresEachAnswer) {
     EXPECT_EQ(s.run(enter_data), -1);
     EXPECT_EQ(s.transcript(), expected);
     EXPECT_EQ(top, 1);
-    const weather& w = cat[0];
-    EXPECT_STREQ(w.date, "12/31/99");
-    EXPECT_EQ(w.high, -4);
-    EXPECT_EQ(w.low, -20);
-    EXPECT_EQ(w.bar, 29.8f);
-    EXPECT_STREQ(w.dir, "Falling");
-    EXPECT_STREQ(w.wind, "North Eas");
-    EXPECT_EQ(w.speed, 25);
-    EXPECT_STREQ(w.cloud, "Nimbo stratus");
-    EXPECT_EQ(w.cover, 100);
-    EXPECT_EQ(w.rain, 0.0f);
-    EXPECT_EQ(w.snow, 6.5f);
-    EXPECT_EQ(w.humidity, 90);
-    EXPECT_STREQ(w.comm, "Snow all day, 50%");
+    expect_fields(cat[0], {"12/31/99", -4, -20, 29.8f, "Falling", "North Eas", 25, "Nimbo stratus", 100, 0.0f, 6.5f, 90,
+                           "Snow all day, 50%"});
 }
 
 TEST(EnterData, RisingFastPutsFastInTheWindWithoutALineOfItsOwn) {

@@ -47,20 +47,8 @@ TEST(MonthFile, ReadsEveryFieldFromItsPlaceInTheSlot) {
     ASSERT_TRUE(decode_month(b, count, slots));
     const weather& w = slots[1];
     EXPECT_EQ(count, 3);
-    EXPECT_STREQ(w.date, "03/02/24");
+    expect_fields(w, {"03/02/24", -5, 0x1234, 30.15f, "Rising", "NW", 12, "Cumulus", 75, 0.25f, 1.5f, 300, "ok"});
     EXPECT_EQ(w.date[9], 'Z');
-    EXPECT_EQ(w.high, -5);
-    EXPECT_EQ(w.low, 0x1234);
-    EXPECT_EQ(w.bar, 30.15f);
-    EXPECT_STREQ(w.dir, "Rising");
-    EXPECT_STREQ(w.wind, "NW");
-    EXPECT_EQ(w.speed, 12);
-    EXPECT_STREQ(w.cloud, "Cumulus");
-    EXPECT_EQ(w.cover, 75);
-    EXPECT_EQ(w.rain, 0.25f);
-    EXPECT_EQ(w.snow, 1.5f);
-    EXPECT_EQ(w.humidity, 300);
-    EXPECT_STREQ(w.comm, "ok");
     EXPECT_EQ(w.comm[79], 'E');
 
     MonthBytes again = encode_month(count, slots);

@@ -26,6 +26,36 @@ inline Bytes sample_month(std::int16_t count, unsigned seed) {
     return b;
 }
 
+// What one record should hold, field by field.
+struct Fields {
+    std::string date;
+    int high, low;
+    float bar;
+    std::string dir, wind;
+    int speed;
+    std::string cloud;
+    int cover;
+    float rain, snow;
+    int humidity;
+    std::string comm;
+};
+
+inline void expect_fields(const weather& w, const Fields& f) {
+    EXPECT_EQ(w.date, f.date);
+    EXPECT_EQ(w.high, f.high);
+    EXPECT_EQ(w.low, f.low);
+    EXPECT_EQ(w.bar, f.bar);
+    EXPECT_EQ(w.dir, f.dir);
+    EXPECT_EQ(w.wind, f.wind);
+    EXPECT_EQ(w.speed, f.speed);
+    EXPECT_EQ(w.cloud, f.cloud);
+    EXPECT_EQ(w.cover, f.cover);
+    EXPECT_EQ(w.rain, f.rain);
+    EXPECT_EQ(w.snow, f.snow);
+    EXPECT_EQ(w.humidity, f.humidity);
+    EXPECT_EQ(w.comm, f.comm);
+}
+
 inline Bytes month_in_memory() {
     MonthBytes m = encode_month(top, cat);
     return Bytes(m.begin(), m.end());

@@ -28,74 +28,73 @@ static_assert(sizeof(weather::date) == slot::date.size && sizeof(weather::high) 
               sizeof(weather::snow) == slot::snow.size && sizeof(weather::humidity) == slot::humidity.size &&
               sizeof(weather::comm) == slot::comm.size);
 
-void put16(std::uint8_t* p, std::int16_t v) {
+void put(std::uint8_t* p, std::int16_t v) {
     auto u = static_cast<std::uint16_t>(v);
     p[0] = static_cast<std::uint8_t>(u & 0xFF);
     p[1] = static_cast<std::uint8_t>(u >> 8);
 }
 
-std::int16_t get16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+void get(const std::uint8_t* p, std::int16_t& v) {
+    v = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
 }
 
-void put_float(std::uint8_t* p, float v) {
+void put(std::uint8_t* p, float v) {
     auto u = std::bit_cast<std::uint32_t>(v);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i) & 0xFF);
 }
 
-float get_float(const std::uint8_t* p) {
+void get(const std::uint8_t* p, float& v) {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return std::bit_cast<float>(u);
+    v = std::bit_cast<float>(u);
 }
 
+// Texts go as they stand, bytes after the terminator included.
 template <std::size_t N>
-void put_text(std::uint8_t* p, const char (&field)[N]) { std::memcpy(p, field, N); }
+void put(std::uint8_t* p, const char (&field)[N]) { std::memcpy(p, field, N); }
 
 template <std::size_t N>
-void get_text(const std::uint8_t* p, char (&field)[N]) { std::memcpy(field, p, N); }
+void get(const std::uint8_t* p, char (&field)[N]) { std::memcpy(field, p, N); }
+
+// Calls f(place, field) for every field of the record, in slot order.
+template <class Record, class F>
+void each_field(Record& w, F f) {
+    f(slot::date, w.date);
+    f(slot::high, w.high);
+    f(slot::low, w.low);
+    f(slot::bar, w.bar);
+    f(slot::dir, w.dir);
+    f(slot::wind, w.wind);
+    f(slot::speed, w.speed);
+    f(slot::cloud, w.cloud);
+    f(slot::cover, w.cover);
+    f(slot::rain, w.rain);
+    f(slot::snow, w.snow);
+    f(slot::humidity, w.humidity);
+    f(slot::comm, w.comm);
+}
+
+std::int16_t get16(const std::uint8_t* p) {
+    std::int16_t v;
+    get(p, v);
+    return v;
+}
 
 }  // namespace
 
 void encode_slot(const weather& w, SlotBytes out) {
-    std::uint8_t* p = out.data();
-    put_text(p + slot::date.offset, w.date);
-    put16(p + slot::high.offset, w.high);
-    put16(p + slot::low.offset, w.low);
-    put_float(p + slot::bar.offset, w.bar);
-    put_text(p + slot::dir.offset, w.dir);
-    put_text(p + slot::wind.offset, w.wind);
-    put16(p + slot::speed.offset, w.speed);
-    put_text(p + slot::cloud.offset, w.cloud);
-    put16(p + slot::cover.offset, w.cover);
-    put_float(p + slot::rain.offset, w.rain);
-    put_float(p + slot::snow.offset, w.snow);
-    put16(p + slot::humidity.offset, w.humidity);
-    put_text(p + slot::comm.offset, w.comm);
+    each_field(w, [p = out.data()](FieldPlace at, const auto& field) { put(p + at.offset, field); });
 }
 
 weather decode_slot(ConstSlotBytes in) {
-    const std::uint8_t* p = in.data();
     weather w{};
-    get_text(p + slot::date.offset, w.date);
-    w.high = get16(p + slot::high.offset);
-    w.low = get16(p + slot::low.offset);
-    w.bar = get_float(p + slot::bar.offset);
-    get_text(p + slot::dir.offset, w.dir);
-    get_text(p + slot::wind.offset, w.wind);
-    w.speed = get16(p + slot::speed.offset);
-    get_text(p + slot::cloud.offset, w.cloud);
-    w.cover = get16(p + slot::cover.offset);
-    w.rain = get_float(p + slot::rain.offset);
-    w.snow = get_float(p + slot::snow.offset);
-    w.humidity = get16(p + slot::humidity.offset);
-    get_text(p + slot::comm.offset, w.comm);
+    each_field(w, [p = in.data()](FieldPlace at, auto& field) { get(p + at.offset, field); });
     return w;
 }
 
 MonthBytes encode_month(std::int16_t count, const weather (&slots)[kSlots]) {
     MonthBytes bytes{};
-    put16(bytes.data(), count);
+    put(bytes.data(), count);
     for (int k = 0; k < kSlots; ++k)
         encode_slot(slots[k], SlotBytes(bytes.data() + kCountBytes + k * kSlotBytes, kSlotBytes));
     return bytes;
