@@ -1,4 +1,5 @@
-// One day's observations and the month held in memory.
+// One day's observations and the month held in memory. How a record lies in a month file is
+// fixed separately (month_file.hpp); this struct may carry the compiler's own padding.
 #pragma once
 #include <cstdint>
 

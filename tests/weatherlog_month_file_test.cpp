@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cstring>
+
+#include "tests/harness.hpp"
+#include "tests/weatherlog_month_fixture.hpp"
+#include "weatherlog/database.hpp"
+#include "weatherlog/month_file.hpp"
+#include "weatherlog/weather.hpp"
+
+namespace nimbo::test {
+namespace {
+
+void put(Bytes& b, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+void put_text(Bytes& b, std::size_t at, const char* text) { std::memcpy(b.data() + at, text, std::strlen(text) + 1); }
+void put_float(Bytes& b, std::size_t at, float f) {
+    auto u = std::bit_cast<std::uint32_t>(f);
+    put(b, at, {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)});
+}
+
+TEST(MonthFile, ReadsEveryFieldFromItsPlaceInTheSlot) {
+    Bytes b(4866, 0);
+    put(b, 0, {3, 0});
+    const std::size_t s = 2 + 152;  // slot 1
+    put_text(b, s + 0, "03/02/24");
+    b[s + 9] = 'Z';  // after the date's terminator
+    put(b, s + 10, {0xFB, 0xFF});  // -5
+    put(b, s + 12, {0x34, 0x12});
+    put_float(b, s + 14, 30.15f);
+    put_text(b, s + 18, "Rising");
+    put_text(b, s + 28, "NW");
+    put(b, s + 38, {12, 0});
+    put_text(b, s + 40, "Cumulus");
+    put(b, s + 60, {75, 0});
+    put_float(b, s + 62, 0.25f);
+    put_float(b, s + 66, 1.5f);
+    put(b, s + 70, {0x2C, 0x01});  // 300
+    put_text(b, s + 72, "ok");
+    b[s + 151] = 'E';
+
+    std::int16_t count = -7;
+    weather slots[kSlots];
+    ASSERT_TRUE(decode_month(b, count, slots));
+    const weather& w = slots[1];
+    EXPECT_EQ(count, 3);
+    expect_fields(w, {"03/02/24", -5, 0x1234, 30.15f, "Rising", "NW", 12, "Cumulus", 75, 0.25f, 1.5f, 300, "ok"});
+    EXPECT_EQ(w.date[9], 'Z');
+    EXPECT_EQ(w.comm[79], 'E');
+
+    MonthBytes again = encode_month(count, slots);
+    EXPECT_EQ(Bytes(again.begin(), again.end()), b);
+}
+
+TEST(MonthFile, RoundTripsEveryByteOfEverySlot) {
+    for (std::int16_t count : {0, 7, 32}) {
+        Bytes b = sample_month(count, static_cast<unsigned>(count));
+        std::int16_t n = -1;
+        weather slots[kSlots];
+        ASSERT_TRUE(decode_month(b, n, slots));
+        EXPECT_EQ(n, count);
+        MonthBytes again = encode_month(n, slots);
+        EXPECT_EQ(Bytes(again.begin(), again.end()), b) << "count " << count;
+    }
+}
+
+TEST(MonthFile, RefusesBytesThatAreNotOneMonth) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes full = sample_month(5, 1);
+    const Case cases[] = {
+        {"empty", {}},
+        {"one byte short", Bytes(full.begin(), full.end() - 1)},
+        {"one byte long", [&] { Bytes b = full; b.push_back(0); return b; }()},
+        {"count 33", sample_month(33, 1)},
+        {"count -1", sample_month(-1, 1)},
+        {"count 32767", sample_month(32767, 1)},
+    };
+    for (const Case& c : cases) {
+        std::int16_t n = 4;
+        weather slots[kSlots]{};
+        std::strcpy(slots[0].date, "kept");
+        EXPECT_FALSE(decode_month(c.bytes, n, slots)) << c.what;
+        EXPECT_EQ(n, 4) << c.what;
+        EXPECT_STREQ(slots[0].date, "kept") << c.what;
+    }
+}
+
+using LoadSave = MonthDirTest;
+
+TEST_F(LoadSave, SaveRightAfterStartWritesZeroCountAndZeroSlots) {
+    Session s;
+    s.type("march\nx");
+    EXPECT_EQ(s.run(save_data), -1);
+    EXPECT_EQ(read("march"), Bytes(4866, 0));
+    EXPECT_EQ(s.row(0), "Enter Name of Month to Save Data.");
+    EXPECT_EQ(s.row(1), "march");
+    EXPECT_EQ(s.row(2), "    Data Stored OK.");
+    EXPECT_EQ(s.row(3), " Hit Any Key to Continue.");
+    EXPECT_STREQ(filename, "march");
+}
+
+TEST_F(LoadSave, LoadReplacesCountAndAllSlots) {
+    write("march", sample_month(5, 3));
+    Session s;
+    top = 9;
+    s.type("march\nx");
+    EXPECT_EQ(s.run(load_data), -1);
+    EXPECT_EQ(top, 5);
+    EXPECT_EQ(month_in_memory(), read("march"));
+    EXPECT_EQ(s.row(0), "Enter Name of Month to Load.");
+    EXPECT_EQ(s.row(2), "         Data Read OK.");
+    EXPECT_EQ(s.row(3), "    Current # of Records: 5");
+    EXPECT_EQ(s.row(4), "  Hit Any Key to Continue.");
+}
+
+TEST_F(LoadSave, SaveReplacesAnExistingFileAndKeepsTheNameShort) {
+    write("abcdefghijklmn", sample_month(2, 1));
+    Session s;
+    s.type("abcdefghijklmnopq\nx");  // cut to 14 characters
+    EXPECT_EQ(s.run(save_data), -1);
+    EXPECT_STREQ(filename, "abcdefghijklmn");
+    EXPECT_EQ(read("abcdefghijklmn"), Bytes(4866, 0));
+    EXPECT_EQ(names(), std::vector<std::string>{"abcdefghijklmn"});
+}
+
+TEST_F(LoadSave, RefusedLoadLeavesTheMonthAndTakesTheName) {
+    struct Case {
+        const char* name;
+        Bytes content;  // a file with these bytes, unless the name is "dir" or "missing"
+        const char* message;
+    };
+    Bytes good = sample_month(4, 2);
+    const Case cases[] = {
+        {"short", Bytes(good.begin(), good.end() - 1), "File short is not a month file."},
+        {"long", [&] { Bytes b = good; b.push_back(1); return b; }(), "File long is not a month file."},
+        {"empty", {}, "File empty is not a month file."},
+        {"count33", sample_month(33, 2), "File count33 is not a month file."},
+        {"countm1", sample_month(-1, 2), "File countm1 is not a month file."},
+        {"dir", {}, "File dir is not a month file."},
+        {"missing", {}, "File not Found missing."},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        if (name == "dir") std::filesystem::create_directory(name);
+        else if (name != "missing") write(name, c.content);
+        Session s;
+        decode_month(sample_month(3, 9), top, cat);
+        Bytes before = month_in_memory();
+        s.type(name + "\nx");
+        EXPECT_EQ(s.run(load_data), -1) << name;
+        EXPECT_EQ(s.row(2), c.message) << name;
+        EXPECT_EQ(s.row(3), "Hit Any Key to Continue.") << name;
+        EXPECT_EQ(month_in_memory(), before) << name;
+        EXPECT_STREQ(filename, c.name);
+    }
+}
+
+TEST_F(LoadSave, SaveRefusesANameThatIsNotARegularFile) {
+    std::filesystem::create_directory("adir");
+    ASSERT_EQ(::mkfifo("afifo", 0644), 0);
+    for (const char* name : {"adir", "afifo", "/dev/null"}) {
+        Session s;
+        s.type(std::string(name) + "\nx");
+        EXPECT_EQ(s.run(save_data), -1) << name;
+        EXPECT_EQ(s.row(2), std::string("  Can't open File ") + name);
+        EXPECT_EQ(s.row(3), "     Hit Any Key to Continue.");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("adir"));
+    EXPECT_TRUE(std::filesystem::is_fifo("afifo"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"adir", "afifo"}));
+}
+
+TEST_F(LoadSave, SaveThroughASymlinkReplacesTheFileItNames) {
+    std::filesystem::create_directory("store");
+    write("store/real", sample_month(1, 1));
+    std::filesystem::create_symlink("store/real", "march");
+    std::filesystem::create_symlink("store/new", "april");  // names a file not there yet
+    Session s;
+    decode_month(sample_month(6, 4), top, cat);
+    s.type("march\nxapril\nx");
+    EXPECT_EQ(s.run(save_data), -1);
+    EXPECT_EQ(s.run(save_data), -1);
+    EXPECT_TRUE(std::filesystem::is_symlink("march"));
+    EXPECT_TRUE(std::filesystem::is_symlink("april"));
+    EXPECT_EQ(read("store/real"), sample_month(6, 4));
+    EXPECT_EQ(read("store/new"), sample_month(6, 4));
+}
+
+}  // namespace
+}  // namespace nimbo::test
