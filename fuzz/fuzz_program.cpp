@@ -26,6 +26,8 @@ Key key_for(std::uint8_t b) {
     case 0xF5: return *alt_key_for_byte('a');
     case 0xF6: return cursor_key(scan::Del);
     case 0xF7: return function_key(12, kAlt);
+    // No path leaves the scratch folder: a typed '/' becomes '_'.
+    case '/': return key_for_byte('_');
     default: return key_for_byte(b);
     }
 }

@@ -8,10 +8,15 @@
 
 namespace nimbo::fuzz {
 
-MemoryBackend& fresh_console(MemoryBackend::Options options) {
+MemoryBackend& fresh_console_keep_month(MemoryBackend::Options options) {
     auto backend = std::make_unique<MemoryBackend>(options);
     MemoryBackend& ref = *backend;
     Console::get().install(std::move(backend));
+    return ref;
+}
+
+MemoryBackend& fresh_console(MemoryBackend::Options options) {
+    MemoryBackend& ref = fresh_console_keep_month(options);
     reset_month();
     return ref;
 }
