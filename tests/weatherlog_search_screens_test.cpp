@@ -58,6 +58,22 @@ std::vector<std::string> pages(const std::string& transcript) {
     return out;
 }
 
+// The thirteen lines of the first day of load_days, with the screen's own humidity line.
+std::string first_day(const char* humidity_line) {
+    return "Date ...................03/01/93\n"
+           "High ...................70\n"
+           "Low  ...................-3\n"
+           "Barometer Reading ......  29.90\n"
+           "Barometer Direction ....Rising\n"
+           "Wind ...................NW\n"
+           "Wind Speed .............12\n"
+           "Cloud Type .............Cumulus\n"
+           "Cloudy Cover ...........40\n"
+           "Rain ...................   0.00\n"
+           "Snow ...................   1.25\n" +
+           std::string(humidity_line) + "Comments :  Day 0\n";
+}
+
 TEST(SearchMenu, LowerCaseQShowsEveryDateInItsColours) {
     Session s;
     load_days({"03/01/93", "03/02/93", "03/03/93"});
@@ -93,22 +109,8 @@ TEST(DateLookup, ShowsEveryRecordOfTheDateInIndexOrder) {
     auto p = pages(s.transcript());
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0], "Enter Exact Date to List. (MM/DD/YY) \n03/01/93\n");
-    EXPECT_EQ(p[1],
-              " This is the Data You Searched For...\n\n"
-              "Date ...................03/01/93\n"
-              "High ...................70\n"
-              "Low  ...................-3\n"
-              "Barometer Reading ......  29.90\n"
-              "Barometer Direction ....Rising\n"
-              "Wind ...................NW\n"
-              "Wind Speed .............12\n"
-              "Cloud Type .............Cumulus\n"
-              "Cloudy Cover ...........40\n"
-              "Rain ...................   0.00\n"
-              "Snow ...................   1.25\n"
-              "Humidity ...............55\n"
-              "Comments :  Day 0\n"
-              "    Hit Any Key to Continue.\n");
+    EXPECT_EQ(p[1], " This is the Data You Searched For...\n\n" + first_day("Humidity ...............55\n") +
+                        "    Hit Any Key to Continue.\n");
     EXPECT_NE(p[2].find("High ...................72\n"), std::string::npos);
     EXPECT_NE(p[2].find("Comments :  Day 2\n"), std::string::npos);
 }
@@ -146,21 +148,7 @@ TEST(Listing, PageHasTheListingHumidityLineAndNoHeading) {
     s.run(search_data);  // waits on the page until the input ends
     auto p = pages(s.transcript());
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0],
-              "Date ...................03/01/93\n"
-              "High ...................70\n"
-              "Low  ...................-3\n"
-              "Barometer Reading ......  29.90\n"
-              "Barometer Direction ....Rising\n"
-              "Wind ...................NW\n"
-              "Wind Speed .............12\n"
-              "Cloud Type .............Cumulus\n"
-              "Cloudy Cover ...........40\n"
-              "Rain ...................   0.00\n"
-              "Snow ...................   1.25\n"
-              "Humidity................55\n"
-              "Comments :  Day 0\n"
-              "Hit Any Key To Continue or <S> to Stop.\n");
+    EXPECT_EQ(p[0], first_day("Humidity................55\n") + "Hit Any Key To Continue or <S> to Stop.\n");
     EXPECT_EQ(s.cell(0, 0).bg, 3u);
     EXPECT_EQ(s.cell(0, 0).fg, 0u);
 }
