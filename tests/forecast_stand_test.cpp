@@ -153,11 +153,16 @@ TEST(Stand, PrintsForecastUnderTheAnswersAndWaitsForAKey) {
 }
 
 TEST(Stand, ReplyThatIsNotANumberAnswersNoLaterScreen) {
-    Session s;
-    s.type("ax\nkf");  // every read stops at the "x"; the pause takes k, the menu f
-    EXPECT_EQ(s.run(forcast), -1);
-    const std::string& out = s.transcript();
-    EXPECT_NE(out.find("Enter Current Temperature.\n" + kNoChange + "  Press Any Key to Continue\n"), std::string::npos);
+    // Every read from the "x" on stops at it; the pause takes k and the menu f. Wind 3 would give
+    // the fair-weather forecast with any pressure above 29.5.
+    for (const char* keys : {"ax\nkf", "a3\nx\nkf"}) {
+        Session s;
+        s.type(keys);
+        EXPECT_EQ(s.run(forcast), -1) << keys;
+        EXPECT_NE(s.transcript().find("Enter Current Temperature.\n" + kNoChange + "  Press Any Key to Continue\n"),
+                  std::string::npos)
+            << keys;
+    }
 }
 
 }  // namespace
