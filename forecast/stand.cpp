@@ -19,7 +19,7 @@ float read_pressure() {
 }  // namespace
 
 void stand() {
-    Observation o;
+    Observation o{};
     clr();  // in the forecast menu's colours, the cursor as it was
     printf("   Generalized Forcasting Routines.\n");
     printf("Please Enter Numbers When Prompted...\n\n");
