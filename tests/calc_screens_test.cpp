@@ -115,6 +115,22 @@ TEST(UtilityMenu, ComesBackFromTheDatabaseMenuRedrawn) {
     EXPECT_EQ(s.cell(1, 28).fg, 9u);
 }
 
+TEST(UtilityMenu, OpensFromMainMenuCAndIGoesBack) {
+    Session s;
+    s.type("c");
+    EXPECT_EQ(s.run_program(), 0);
+    EXPECT_EQ(rows(s, kMenu.size()), kMenu);
+    EXPECT_EQ(s.cell(1, 28).bg, 0u);
+    EXPECT_EQ(s.cell(1, 28).fg, 9u);
+
+    Session back;
+    back.type("ci");
+    EXPECT_EQ(back.run_program(), 0);
+    EXPECT_EQ(back.row(1), "                                 MAIN MENU");
+    EXPECT_EQ(back.cell(1, 33).bg, 15u);
+    EXPECT_EQ(back.cell(1, 33).fg, 1u);
+}
+
 TEST(Calculators, ShowInTheMenuColoursAndWaitForAKey) {
     Session s;
     s.type("e30\n20\n");  // no key for the pause: the input ends there
