@@ -1,0 +1,48 @@
+// The four unit conversions: one number typed, the result kept in 32 bits and shown widened.
+#include "calc/calc.hpp"
+#include "calc/calc_screen.hpp"
+#include "calc/units.hpp"
+#include "platform/console.hpp"
+#include "shell/tools.hpp"  // clr
+
+namespace nimbo {
+
+namespace {
+// One conversion screen, "<innum> <from> is <c> <to>" as its result line. It sets no colours:
+// it shows in the utility menu's.
+void convert(const char* title, const char* prompt, float (*formula)(double), const char* from, const char* to,
+             const char* pause_line) {
+    double innum;
+    float c;
+    clr();
+    printf("%s", title);
+    printf("%s", prompt);
+    if (read_number(innum)) {
+        c = formula(innum);
+        printf("%7.2lf %s is %7.2lf %s\n", innum, from, static_cast<double>(c), to);
+    }
+    pause(pause_line);
+}
+}  // namespace
+
+void fahr() {
+    convert(" This will Change Fahrenheit to Celcius.\n", " Enter Fahrenheit Number to Convert:\n",
+            fahrenheit_to_celsius, "Fahrenheit", "Celcius", "  Hit Any Key to Continue\n");
+}
+
+void cel() {
+    convert(" This will Change Celcius to Fahrenheit\n", " Enter Celcius Number...\n", celsius_to_fahrenheit,
+            "Celcius", "Fahrenheit", "  Hit Any Key to Continue\n\n");
+}
+
+void cen() {
+    convert("      This will Convert Centimeters to Inches.\n", "      Please Enter the Centimeters...\n",
+            centimeters_to_inches, "Centimeters", "Inches.", "  Hit Any Key to Continue\n\n");
+}
+
+void inc() {
+    convert("      This will Convert Inches to Centimeters.\n", "     Please Enter the Number of Inches.\n",
+            inches_to_centimeters, "Inches", "Centimeters.", "  Hit Any Key to Continue.\n");
+}
+
+}  // namespace nimbo
