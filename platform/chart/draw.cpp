@@ -196,6 +196,8 @@ std::int16_t draw_chart(Screen& screen, bool utf8, chartenv& env, const char* co
                         int n) {
     if (env.charttype != kColumnChart || n <= 0 || !categories || !values) return 1;
     Color background = chart_color(env.chartwindow.background);
+    // Blanks carry the columns' colour, so that a row of columns and gaps needs no colour changes.
+    Color bar = chart_color(kSeriesColor);
     Canvas whole{screen, 0, 0, screen.cols() - 1, screen.rows() - 1, background};
     int inset = env.chartwindow.border ? 1 : 0;
     Canvas area{screen, inset, inset, whole.right - inset, whole.bottom - inset, background};
@@ -205,7 +207,7 @@ std::int16_t draw_chart(Screen& screen, bool utf8, chartenv& env, const char* co
     if (!lay) return 1;
 
     for (int row = 0; row <= whole.bottom; ++row)
-        for (int col = 0; col <= whole.right; ++col) whole.put(row, col, U' ', background, background);
+        for (int col = 0; col <= whole.right; ++col) whole.put(row, col, U' ', bar, background);
     if (env.chartwindow.border) draw_border(whole, utf8, chart_color(env.chartwindow.bordercolor));
     const auto& title = env.maintitle;
     auto text = title_text(title);
