@@ -74,16 +74,28 @@ inline int cell_eighths(const Cell& cell) {
     return 0;
 }
 
-// The row whose tick reads 0: the zero line lies on its lower edge.
-inline int zero_row(const Screen& s) {
+struct Tick {
+    int row;
+    std::string label;
+};
+
+// The ticks of the value axis from the top, each with its label.
+inline std::vector<Tick> ticks(const Screen& s) {
+    std::vector<Tick> out;
     for (int r = 0; r < s.rows(); ++r) {
         std::string t = s.row_text(r);
         auto tick = t.find_first_of("+\xE2");  // '+' or the first byte of a box-drawing tick
-        if (tick == std::string::npos || tick < 2) continue;
+        if (tick == std::string::npos || tick < 2 || t[tick - 1] == ' ') continue;
         auto start = t.find_last_of(' ', tick - 1);
-        std::string label = t.substr(start + 1, tick - start - 1);
-        if (!label.empty() && label.find_first_not_of("0.") == std::string::npos) return r;
+        out.push_back({r, t.substr(start + 1, tick - start - 1)});
     }
+    return out;
+}
+
+// The row whose tick reads 0: the zero line lies on its lower edge.
+inline int zero_row(const Screen& s) {
+    for (const auto& t : ticks(s))
+        if (t.label.find_first_not_of("0.") == std::string::npos) return t.row;
     return -1;
 }
 

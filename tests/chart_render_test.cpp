@@ -48,6 +48,11 @@ TEST_P(ChartOnScreen, LowsFillTheScreenInProportionWithTitlesInPlace) {
     EXPECT_FALSE(sc.cursor_visible());
 
     expect_proportional(s, lows, utf8 ? 1 : 8);
+    // The value axis runs from the row under the title to the category labels.
+    auto axis = ticks(sc);
+    ASSERT_FALSE(axis.empty());
+    EXPECT_LE(axis.front().row, 3);
+    EXPECT_GE(axis.back().row, axis_title_row(sc) - 3);
     // The first day's low hangs below the zero line: nothing of it above.
     int day1 = label_columns(sc, day_labels())[0];
     EXPECT_LT(column_height(sc, day1), 0);

@@ -1,8 +1,8 @@
 // Drawing a column chart on a screen of character cells. From the top: the main title, the
 // highest tick, the plotting area, the category labels (one row, or two rows of characters where
 // the columns are narrow) and the horizontal axis title. The value axis title runs down the left
-// edge beside the tick labels. Every tick lies on a cell boundary, and the columns rise from the
-// zero line or hang below it in eighths of a cell.
+// edge beside the tick labels. Every tick lies on a cell boundary, the same whole number of rows
+// apart, and the columns rise from the zero line or hang below it in eighths of a cell.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -80,10 +80,19 @@ std::optional<Layout> plan(const Canvas& area, const std::vector<std::string_vie
         auto scale = scale_axis(std::span<const float>(values, static_cast<std::size_t>(n)), avail / 2);
         if (!scale) return std::nullopt;
         lay.scale = *scale;
+        lay.rows_per_interval = avail / lay.scale.intervals();
+        // Further round intervals fill the rows left over: above the data, or below it when it
+        // has nothing above zero.
+        int extra = avail / lay.rows_per_interval - lay.scale.intervals();
+        if (lay.scale.last > 0)
+            lay.scale.last += extra;
+        else
+            lay.scale.first -= extra;
+        lay.scale.min = static_cast<double>(lay.scale.first) * lay.scale.step;
+        lay.scale.max = static_cast<double>(lay.scale.last) * lay.scale.step;
         lay.ticks = tick_labels(lay.scale);
         int tick_w = 0;
         for (const auto& t : lay.ticks) tick_w = std::max(tick_w, static_cast<int>(t.size()));
-        lay.rows_per_interval = avail / lay.scale.intervals();
         lay.bottom = xtitle_row - label_rows - 1;
         lay.axis_col = area.left + 2 + tick_w;  // axis title, a blank, the tick labels
         int width = area.right - 1 - lay.axis_col;  // a blank column on the right
