@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -139,6 +140,21 @@ TEST(Chart, RefusesWhatTheScreenCannotHold) {
         _pg_defaultchart(&env, kColumnChart, kPlainBars);
         EXPECT_EQ(_pg_chart(&env, labels, values, static_cast<std::int16_t>(c.n)) == 0, c.drawn) << c.cols << " " << c.label;
     }
+}
+
+TEST(Chart, DrawsTheChartWindowBorderWhenItIsOn) {
+    Session s;
+    const char* labels[3] = {"1", "2", "3"};
+    float values[3] = {1, 2, 3};
+    chartenv env;
+    _setvideomode(kVga16);
+    _pg_initchart();
+    _pg_defaultchart(&env, kColumnChart, kPlainBars);  // the border is on by default
+    std::snprintf(env.maintitle.title, sizeof env.maintitle.title, "Framed");
+    ASSERT_EQ(_pg_chart(&env, labels, values, 3), 0);
+    EXPECT_EQ(s.cell(0, 0).ch, U'┌');
+    EXPECT_EQ(s.cell(24, 79).ch, U'┘');
+    EXPECT_NE(s.row(1).find("Framed"), std::string::npos);  // the chart moves inside the frame
 }
 
 TEST(ChartPalette, IndicesAreDistinctColoursOnTheBackground) {
