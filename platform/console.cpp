@@ -23,6 +23,8 @@ void Console::install(std::unique_ptr<Backend> backend) {
     video_mode = kTextMode;
     last_shift = 0;
     start_ms = backend_->now_ms();
+    on_resize = nullptr;
+    text_cursor = true;
 }
 
 void Console::write(std::string_view bytes) {
@@ -42,6 +44,7 @@ void Console::take(const Event& ev) {
     case EventKind::Key: keys_.push_back(ev.key); break;
     case EventKind::Resize:
         screen_.resize(ev.cols, ev.rows);
+        if (on_resize) on_resize();
         present();
         break;
     case EventKind::Closed: closed_ = true; break;
@@ -138,8 +141,17 @@ bool mode_available(std::int16_t mode, int colors) {
 std::int16_t _setvideomode(std::int16_t mode) {
     Console& c = con();
     if (!mode_available(mode, c.backend().colors())) return 0;
-    bool was_graphics = c.video_mode != kTextMode && c.video_mode != kMonoText;
+    auto graphics = [](std::int16_t m) { return m != kTextMode && m != kMonoText; };
+    bool was_graphics = graphics(c.video_mode);
     c.video_mode = mode == kStartupMode ? kTextMode : mode;
+    c.on_resize = nullptr;
+    // A graphics screen shows no text cursor; the text screen gets its own setting back.
+    if (!was_graphics && graphics(c.video_mode)) {
+        c.text_cursor = c.screen().cursor_visible();
+        c.screen().set_cursor_visible(false);
+    } else if (was_graphics && !graphics(c.video_mode)) {
+        c.screen().set_cursor_visible(c.text_cursor);
+    }
     if (was_graphics) c.backend().reset_palette();
     // A mode change clears the display to black; text mode shows light grey on black.
     c.pending_bg = 0;

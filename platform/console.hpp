@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ public:
     int video_mode = 3;
     std::uint8_t last_shift = 0;
     std::int64_t start_ms = 0;
+    // Called after a resize has given the screen its new size, before it is shown: a graphics
+    // screen draws its picture again. Every display-mode change drops it.
+    std::function<void()> on_resize;
+    bool text_cursor = true;  // the text screen's cursor setting while a graphics mode hides it
 
 private:
     void take(const Event& ev);
