@@ -65,6 +65,8 @@ Key Console::next_key() {
 }
 
 bool Console::key_waiting() {
+    // A program that looks for keys between steps shows each step.
+    present();
     if (keys_.empty() && !closed_) take(backend_->poll(0));
     // Nothing can arrive any more: a loop that waits for a key would spin for ever.
     if (keys_.empty() && closed_) throw ProgramExit{0};

@@ -18,23 +18,25 @@ locale_t c_locale() {
     return loc;
 }
 
-// The number can only lie on the current line; give strto* a terminated copy of it.
+// The number can only lie on the current line; give the conversion a terminated copy of it.
 std::string line_of(std::string_view text) {
     auto end = text.find('\n');
     return std::string(text.substr(0, end == std::string_view::npos ? text.size() : end));
 }
 
-// C's own conversion, in the C locale whatever the user's locale, so "." is always the point.
+// C's own reading of a real number, in the C locale whatever the program's locale: it takes what
+// scanf takes ("1e" is 1 with the "e" consumed, "nan(" is a NaN with "(" left), and a text that
+// is not a number takes nothing.
 template <class T>
 std::size_t parse_real(std::string_view text, T& out, const char* format) {
     if (text.empty() || is_space(text[0])) return 0;
     std::string line = line_of(text);
-    locale_t previous = uselocale(c_locale());
     T v{};
     int used = 0;
-    int got = std::sscanf(line.c_str(), format, &v, &used);
-    uselocale(previous);
-    if (got != 1 || used <= 0) return 0;
+    locale_t before = uselocale(c_locale());
+    int n = std::sscanf(line.c_str(), format, &v, &used);
+    uselocale(before);
+    if (n != 1 || used <= 0) return 0;
     out = v;
     return static_cast<std::size_t>(used);
 }
