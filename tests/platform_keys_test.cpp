@@ -47,9 +47,9 @@ TEST(Getkey, ReturnsPcKeyCodes) {
 TEST(Getkey, ZeroAnswersAtOnceAndTwoDiscardsTypedAheadKeys) {
     Session s;
     std::uint16_t none = 1, queued = 0, fresh = 0;
+    s.backend().press_later(1, key_for_byte('q'));  // the input goes on, but no key yet
     s.run([&] { none = getkey(0); });
     EXPECT_EQ(none, 0);
-    s.type("q");
     s.run([&] { queued = getkey(0); });
     EXPECT_EQ(queued, 'q');
     s.type("ab");

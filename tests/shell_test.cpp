@@ -74,11 +74,12 @@ TEST(MainMenu, ShowsHeadingAndChoicesInItsColours) {
 
 TEST(MainMenu, KeysWithoutAnEntryAndReturningScreensOnlyRedrawIt) {
     Session s;
-    s.type("1\n\x1bhzAbcef");  // a digit, Enter, Escape, other letters; A B C E F return at once
+    s.type("1\n\x1bhz");  // a digit, Enter, Escape, letters without an entry
     s.press(cursor_key(scan::Home));  // scan code 71 would be 'G'
     s.press(function_key(1));
+    s.type("ci");  // a screen that returns: the menu is drawn in its own colours again
     EXPECT_EQ(s.run_program(), 0);
-    EXPECT_EQ(count(s.transcript(), "MAIN MENU"), 1 + 12);
+    EXPECT_EQ(count(s.transcript(), "MAIN MENU"), 1 + 8);
     EXPECT_EQ(s.cell(0, 0).bg, 15u);
     EXPECT_EQ(s.cell(1, 33).fg, 1u);
 }
