@@ -6,7 +6,9 @@
 
 #include "platform/vga/display.hpp"
 #include "platform/vga/framebuffer.hpp"
+#include "platform/vga/graphics.hpp"
 #include "platform/vga/palette.hpp"
+#include "tests/harness.hpp"
 
 namespace nimbo {
 namespace {
@@ -109,6 +111,59 @@ TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
             EXPECT_EQ(s.at(e.row, e.col), (Cell{kUpperHalfBlock, palette_color(e.fg), palette_color(e.bg)}))
                 << c.cols << "x" << c.rows << " row " << e.row << " col " << e.col;
     }
+}
+
+// A picture with a line in colour 5 along y 2 (what the top row's upper halves show) on the console, and a palette whose entry n is grey n/4.
+struct GraphicsScreen {
+    explicit GraphicsScreen(MemoryBackend::Options o) : s(o) {
+        for (std::uint32_t n = 0; n < 256; ++n) greys[n] = n / 4 * 0x010101;
+        _setvideomode(19);
+        _setcolor(5);
+        _moveto(-10, 2);
+        _lineto(400, 2);
+    }
+    test::Session s;
+    std::uint32_t greys[256];
+};
+
+TEST(GraphicsMode, WithAPaletteTheCellsNamePaletteEntriesAndLaterLoadsOnlyLoad) {
+    GraphicsScreen g({});
+    _remapallpalette(g.greys);
+    int presents = g.s.backend().presents;
+    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, palette_color(5), palette_color(0)}));
+    EXPECT_EQ(g.s.cell(24, 79), (Cell{kUpperHalfBlock, palette_color(0), palette_color(0)}));
+    _remapallpalette(g.greys + 1);
+    ASSERT_EQ(g.s.backend().palettes.size(), 2u);
+    EXPECT_EQ(g.s.backend().palettes[1][5], 0x040404u);  // grey 6/4 = 1
+    EXPECT_EQ(g.s.backend().presents, presents);
+    _lineto(0, 199);  // a changed picture is painted again with the next load
+    _remapallpalette(g.greys);
+    EXPECT_EQ(g.s.backend().presents, presents + 1);
+}
+
+TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
+    GraphicsScreen g({.palette = false});
+    std::uint32_t values[256] = {};
+    values[5] = 0x3F;     // red
+    values[0] = 0x3F00;   // green
+    _remapallpalette(values);
+    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(255, 0, 0), rgb_color(0, 255, 0)}));
+    int presents = g.s.backend().presents;
+    _remapallpalette(g.greys + 4);
+    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(8, 8, 8), rgb_color(4, 4, 4)}));
+    EXPECT_EQ(g.s.backend().presents, presents + 1);
+    EXPECT_TRUE(g.s.backend().palettes.empty());
+}
+
+TEST(GraphicsMode, DrawingOutsideTheModeDoesNothing) {
+    GraphicsScreen g({});
+    _setvideomode(3);
+    EXPECT_EQ(g.s.backend().palette_resets, 1);
+    EXPECT_EQ(_lineto(0, 199), 0);
+    EXPECT_EQ(_remapallpalette(g.greys), 0);
+    EXPECT_TRUE(g.s.backend().palettes.empty());
+    _setvideomode(19);  // a new picture is black
+    EXPECT_EQ(graphics_picture().at(0, 0), 0);
 }
 
 }  // namespace
