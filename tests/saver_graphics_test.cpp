@@ -113,17 +113,17 @@ TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
     }
 }
 
-// A picture with a line in colour 5 along y 2 (what the top row's upper halves show) on the console, and a palette whose entry n is grey n/4.
+// A picture with a line in colour 5 along y 2 (what the top row's upper halves show) on the console, and palette values whose entry n is grey n/4.
 struct GraphicsScreen {
     explicit GraphicsScreen(MemoryBackend::Options o) : s(o) {
-        for (std::uint32_t n = 0; n < 256; ++n) greys[n] = n / 4 * 0x010101;
+        for (std::uint32_t n = 0; n < 512; ++n) greys[n] = n % 256 / 4 * 0x010101;
         _setvideomode(19);
         _setcolor(5);
         _moveto(-10, 2);
         _lineto(400, 2);
     }
     test::Session s;
-    std::uint32_t greys[256];
+    std::uint32_t greys[512];  // read from any start up to 256
 };
 
 TEST(GraphicsMode, WithAPaletteTheCellsNamePaletteEntriesAndLaterLoadsOnlyLoad) {
