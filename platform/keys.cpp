@@ -55,7 +55,12 @@ Key key_for_byte(std::uint8_t b) {
 
 std::optional<Key> alt_key_for_byte(std::uint8_t b) {
     if (b >= 128 || kAsciiScan[b] == 0) return std::nullopt;
-    return Key{0, kAsciiScan[b], kAlt};
+    // The digit row with Alt has scan codes of its own: Alt-1 .. Alt-0, Alt-minus, Alt-equals.
+    std::uint8_t s = kAsciiScan[b];
+    if (b >= '0' && b <= '9') s = static_cast<std::uint8_t>(b == '0' ? 129 : 120 + (b - '1'));
+    if (b == '-') s = 130;
+    if (b == '=') s = 131;
+    return Key{0, s, kAlt};
 }
 
 Key function_key(int n, std::uint8_t shift) {

@@ -1,0 +1,69 @@
+// The program on a real terminal, through the terminal library (ncursesw): it presents the
+// screen model with the terminal's own colours and escape sequences, reads keys and maps them to
+// PC key presses, follows the window's size, redefines the palette where the terminal lets it,
+// and gives the terminal back as it found it on every way out.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/backend.hpp"
+#include "platform/key_map.hpp"
+
+struct screen;  // the terminal library's SCREEN
+
+namespace nimbo {
+
+class TerminalBackend : public Backend {
+public:
+    // The terminal on in_fd/out_fd (standard input and output); nullptr when the terminal's type
+    // is unknown to the terminal library.
+    static std::unique_ptr<TerminalBackend> open();
+    ~TerminalBackend() override;
+
+    void present(const Screen&) override;
+    Event poll(int timeout_ms) override;
+    void sleep_ms(int ms) override;
+    std::int64_t now_ms() override;
+    std::int64_t wall_seconds() override;
+    int cols() const override;
+    int rows() const override;
+    int colors() const override { return colors_; }
+    bool utf8() const override { return utf8_; }
+    bool load_palette(const PaletteRgb&) override;
+    void reset_palette() override;
+    void restore() override;
+
+private:
+    TerminalBackend() = default;
+    bool start();
+    void bind_run_time_keys();
+    void emit(std::string_view bytes);  // control bytes, after what the library has buffered
+    Event resized();
+    void draw_notice();
+    int pair_for(int fg, int bg);
+
+    ::screen* term_ = nullptr;
+    int in_fd_ = 0, out_fd_ = 1;
+    int colors_ = 0;
+    bool utf8_ = false;
+    bool xterm_ = false;
+    bool tmux_ = false;
+    bool restored_ = false;
+    bool palette_changed_ = false;
+    bool hangup_ = false;
+    bool closed_ = false;
+    int failed_reads_ = 0;
+    // What the terminal shows: the model's version, its size, and whether it must be drawn anew.
+    std::uint64_t drawn_version_ = ~std::uint64_t{0};
+    int drawn_cols_ = -1, drawn_rows_ = -1;
+    bool redraw_ = true;
+    int cursor_shown_ = -1;
+    int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
+    KeyMap keys_;
+    std::deque<Key> pending_;
+    std::string palette_reset_;
+};
+
+}  // namespace nimbo
