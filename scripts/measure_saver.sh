@@ -14,9 +14,10 @@ prog=$(realpath "${1:-build/nimbolarium}")
 secs=${2:-5}
 tag="measure$$"
 dir=$(mktemp -d)
+conf=$(realpath tests/e2e)
 hz=$(getconf CLK_TCK)
 
-sym=$(nm "$prog" | awk '/_remapallpalette/ {print $3; exit}')
+sym=$(nm "$prog" | awk '/_remapallpalette/ && !found {print $3; found = 1}')
 event=probe_nimbolarium:saverstep
 perf probe -q -d "$event" 2>/dev/null || true
 perf probe -q -x "$prog" --add "saverstep=$sym"
@@ -29,15 +30,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cat >"$dir/inner.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g status off
-set -sg escape-time 10
-CONF
-cat >"$dir/outer.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g status off
-CONF
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 written() { awk '/^wchar/ {print $2}' "/proc/$1/io"; }
@@ -56,8 +48,8 @@ for size in 80x25 200x60; do
     for mode in palette redraw; do
         env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
         [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
-        tmux -L "$tag-in" -f "$dir/inner.conf" new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
-        tmux -L "$tag-out" -f "$dir/outer.conf" new-session -d -x "$cols" -y "$rows" \
+        tmux -L "$tag-in" -f "$conf/saver_inner.conf" new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
+        tmux -L "$tag-out" -f "$conf/saver_outer.conf" new-session -d -x "$cols" -y "$rows" \
             "env -u TMUX tmux -L $tag-in attach -t main"
         wait_screen "MAIN MENU"
         tmux -L "$tag-in" send-keys -t main E

@@ -11,6 +11,7 @@ command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 0; }
 
 tag="saver$$"
 dir=$(mktemp -d)
+conf=$(realpath "$(dirname "$0")")
 cleanup() {
     tmux -L "$tag-out" kill-server 2>/dev/null || true
     tmux -L "$tag-in" kill-server 2>/dev/null || true
@@ -18,16 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cat >"$dir/inner.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g status off
-set -sg escape-time 10
-set -as terminal-features ',tmux-256color:RGB'
-CONF
-cat >"$dir/outer.conf" <<'CONF'
-set -g default-terminal tmux-256color
-set -g status off
-CONF
 
 inner() { tmux -L "$tag-in" "$@"; }
 outer() { tmux -L "$tag-out" "$@"; }
@@ -46,8 +37,8 @@ wait_for() {
 program_screen() { inner capture-pane -p -t main; }
 shown_colours() { outer capture-pane -p -e -N; }
 
-inner -f "$dir/inner.conf" new-session -d -s main -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 $prog; sleep 30"
-outer -f "$dir/outer.conf" new-session -d -x 80 -y 25 "env -u TMUX tmux -L $tag-in attach -t main"
+inner -f "$conf/saver_inner.conf" new-session -d -s main -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 $prog; sleep 30"
+outer -f "$conf/saver_outer.conf" new-session -d -x 80 -y 25 "env -u TMUX tmux -L $tag-in attach -t main"
 
 wait_for program_screen "MAIN MENU"
 menu_before=$(shown_colours | grep "MAIN MENU")
