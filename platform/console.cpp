@@ -64,6 +64,8 @@ Key Console::next_key() {
 }
 
 bool Console::key_waiting() {
+    // A program that looks for keys between steps shows each step.
+    present();
     if (keys_.empty() && !closed_) take(backend_->poll(0));
     return !keys_.empty();
 }

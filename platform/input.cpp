@@ -1,6 +1,7 @@
 #include "platform/input.hpp"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -23,16 +24,21 @@ std::string line_of(std::string_view text) {
     return std::string(text.substr(0, end == std::string_view::npos ? text.size() : end));
 }
 
-template <class T, class Fn>
-std::size_t parse_real(std::string_view text, T& out, Fn convert) {
+// C's own reading of a real number, in the C locale whatever the program's locale: it takes what
+// scanf takes ("1e" is 1 with the "e" consumed, "nan(" is a NaN with "(" left), and a text that
+// is not a number takes nothing.
+template <class T>
+std::size_t parse_real(std::string_view text, T& out, const char* format) {
     if (text.empty() || is_space(text[0])) return 0;
     std::string line = line_of(text);
-    char* end = nullptr;
-    T v = convert(line.c_str(), &end, c_locale());
-    auto used = static_cast<std::size_t>(end - line.c_str());
-    if (used == 0) return 0;
+    T v{};
+    int used = 0;
+    locale_t before = uselocale(c_locale());
+    int n = std::sscanf(line.c_str(), format, &v, &used);
+    uselocale(before);
+    if (n != 1 || used <= 0) return 0;
     out = v;
-    return used;
+    return static_cast<std::size_t>(used);
 }
 
 }  // namespace
@@ -55,8 +61,8 @@ std::size_t parse_int16(std::string_view text, std::int16_t& out) {
     return i;
 }
 
-std::size_t parse_float(std::string_view text, float& out) { return parse_real(text, out, strtof_l); }
-std::size_t parse_double(std::string_view text, double& out) { return parse_real(text, out, strtod_l); }
+std::size_t parse_float(std::string_view text, float& out) { return parse_real(text, out, "%f%n"); }
+std::size_t parse_double(std::string_view text, double& out) { return parse_real(text, out, "%lf%n"); }
 
 void InputBuffer::compact() {
     if (pos_ >= buf_.size()) {

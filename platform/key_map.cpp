@@ -89,8 +89,9 @@ KeyMap::KeyMap() {
 
     // Function keys as xterm numbers them: 1-12 plain, then Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
     const std::uint8_t banks[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
+    // The library numbers function keys up to 63 only; codes above belong to other keys.
     for (int bank = 0; bank < 6; ++bank)
-        for (int n = 1; n <= 12; ++n) codes_[KEY_F(bank * 12 + n)] = function_key(n, banks[bank]);
+        for (int n = 1; n <= 12 && bank * 12 + n <= 63; ++n) codes_[KEY_F(bank * 12 + n)] = function_key(n, banks[bank]);
 
     // Keypad keys the terminal library names.
     codes_[KEY_A1] = kKeypad[7].key;

@@ -1,0 +1,89 @@
+# Helpers for the end-to-end tests that run the program in a real terminal (a tmux pane of its
+# own server). Sourced by tests/e2e/terminal_*.sh with the program's path as $1.
+set -euo pipefail
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "FAIL: tmux is not installed; the terminal tests need it" >&2
+    exit 1
+fi
+[ -x "${1:-}" ] || { echo "FAIL: usage: $0 path/to/nimbolarium" >&2; exit 1; }
+PROG=$(realpath "$1")
+WORK=$(mktemp -d)
+SOCKET="nimbo-e2e-$$"
+printf 'set -g default-terminal tmux-256color\nset -g escape-time 0\nset -g status off\n' >"$WORK/tmux.conf"
+
+tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+cleanup() {
+    tm kill-server >/dev/null 2>&1 || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    tm capture-pane -p -t "${PANE:-0}" >&2 2>/dev/null || true
+    exit 1
+}
+
+# Poll until the command succeeds; fail with the message when the deadline passes.
+wait_until() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + 15))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+screen_text() { tm capture-pane -p -t "$PANE"; }
+shows() { screen_text | grep -qF -- "$1"; }
+wait_for_text() { wait_until "\"$1\" on the screen" shows "$1"; }
+pane_flag() { tm display -p -t "$PANE" "#{$1}"; }
+pane_tty() { tm display -p -t "$PANE" '#{pane_tty}'; }
+modes() { stty -g -F "$TTY"; }
+
+# Start a pane running a script that waits for go before it starts the
+# program, so that the terminal's modes can be read first. The program's exit status goes to
+# $WORK/status. Sets PANE, TTY and MODES_BEFORE; the program starts when go() is called.
+# $1: how to run the program (default: plainly); "$PROG" in it is the program.
+start_pane() {
+    local run=${1:-'"$PROG"'}
+    local n=$((++PANES))
+    cat >"$WORK/pane$n.sh" <<SCRIPT
+ulimit -c 0
+trap : INT QUIT  # Ctrl-C reaches this shell too: it must live on to write the status
+while [ ! -e '$WORK/go$n' ]; do sleep 0.02; done
+PROG='$PROG'
+$run
+echo \$? >'$WORK/status.tmp'
+mv '$WORK/status.tmp' '$WORK/status'
+exec sleep 600
+SCRIPT
+    if tm has-session 2>/dev/null; then
+        PANE=$(tm new-window -P -F '#{pane_id}' "sh '$WORK/pane$n.sh'")
+    else
+        tm new-session -d -x 80 -y 25 "sh '$WORK/pane$n.sh'"
+        PANE=$(tm display -p '#{pane_id}')
+    fi
+    TTY=$(pane_tty)
+    MODES_BEFORE=$(modes)
+    rm -f "$WORK/status"
+    GO="$WORK/go$n"
+}
+PANES=0
+go() { touch "$GO"; }
+program_pid() { ps -o pid= --ppid "$(pane_flag pane_pid)" | head -1 | tr -d ' '; }
+ended() { [ -e "$WORK/status" ]; }
+wait_for_end() { wait_until "the program to end" ended; cat "$WORK/status"; }
+
+# The terminal is as it was before the program started.
+check_given_back() {
+    local when=$1
+    [ "$(modes)" = "$MODES_BEFORE" ] || fail "$when: terminal modes changed: $(modes) (was $MODES_BEFORE)"
+    [ "$(pane_flag alternate_on)" = 0 ] || fail "$when: still on the alternate screen"
+    [ "$(pane_flag cursor_flag)" = 1 ] || fail "$when: cursor hidden"
+    [ "$(pane_flag keypad_flag)" = 0 ] || fail "$when: keypad left in application mode"
+    [ "$(pane_flag keypad_cursor_flag)" = 0 ] || fail "$when: cursor keys left in application mode"
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The main menu in a real terminal: its colours, keys without a character code doing nothing, and
+# G giving the terminal back.
+source "$(dirname "$0")/terminal_helpers.bash"
+
+start_pane
+go
+wait_for_text "Welcome to Quorvalind's Nimbolarium"
+# Splash: light blue (terminal colour 12) on black.
+tm capture-pane -p -e -N -t "$PANE" | grep -qF $'\e[94m\e[40m' || fail "splash not light blue on black"
+wait_for_text "Your Choice..."
+[ "$(pane_flag alternate_on)" = 1 ] || fail "menu not on the alternate screen"
+
+# White (15) background and blue (1) text on every row, the cursor after the prompt.
+colours=$(tm capture-pane -p -e -N -t "$PANE")
+first=$(printf '%s\n' "$colours" | head -1)
+[[ "$first" == $'\e[34m\e[107m'* ]] || fail "menu not blue on white: $(printf '%q' "$first")"
+[ "$(printf '%s\n' "$colours" | grep -c $'\e\\[')" -eq 1 ] || fail "colours change within the menu"
+[ "$(pane_flag cursor_flag) $(pane_flag cursor_x),$(pane_flag cursor_y)" = "1 42,13" ] || fail "cursor not after the prompt"
+
+# Function keys, arrows, Home (scan code 71, 'G') and keypad keys are one key press each and do nothing.
+before=$(screen_text)
+tm send-keys -t "$PANE" Escape F1 Up Home End C-Up S-F1 KP1 KP7 M-a
+tm send-keys -t "$PANE" d
+wait_for_text "MASH A Key DUDE"
+ended && fail "a key without a character code ended the program"
+tm send-keys -t "$PANE" F1  # a function key answers a key pause
+wait_for_text "Your Choice..."
+[ "$(screen_text)" = "$before" ] || fail "main menu drawn differently after the keys"
+
+tm send-keys -t "$PANE" g
+status=$(wait_for_end)
+[ "$status" = 0 ] || fail "G ended with status $status"
+check_given_back "after G"
+shows "Your Choice" && fail "the menu is still on the screen after G"
+echo "PASS terminal menu"
