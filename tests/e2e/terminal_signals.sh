@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Signals sent to the running program give the terminal back, and the program still dies of them.
 source "$(dirname "$0")/terminal_helpers.bash"
+# Built with AddressSanitizer, the program's earlier SIGSEGV handler is the sanitizer's, which
+# reports and exits with status 1; let it die of the signal as a plain build does.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 
 for name in INT TERM HUP QUIT SEGV ABRT; do
     start_pane
