@@ -5,6 +5,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/vga/graphics.hpp"
+
 namespace nimbo {
 
 Console& Console::get() {
@@ -159,6 +161,7 @@ std::int16_t _setvideomode(std::int16_t mode) {
     c.pending_bg = 0;
     c.pending_fg = 7;
     c.screen().clear(7, 0);
+    if (mode == kVga256) start_graphics();
     return mode == kStartupMode ? 1 : mode;
 }
 

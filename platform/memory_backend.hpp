@@ -38,7 +38,12 @@ public:
     bool utf8() const override { return opt_.utf8; }
     bool load_palette(const PaletteRgb& p) override;
     void reset_palette() override { ++palette_resets; }
-    void present(const Screen&) override { ++presents; }
+    // Counts the presents of a changed screen, which are what a terminal would have to draw.
+    void present(const Screen& s) override {
+        if (s.version() == presented_version_) return;
+        presented_version_ = s.version();
+        ++presents;
+    }
 
     std::int64_t wall = 1'700'000'000;  // a fixed calendar time
     std::vector<PaletteRgb> palettes;   // every palette loaded, in order
@@ -52,6 +57,7 @@ private:
         Event event;
     };
     Options opt_;
+    std::uint64_t presented_version_ = ~std::uint64_t{0};
     std::int64_t now_ = 0;
     std::deque<Queued> events_;
 };

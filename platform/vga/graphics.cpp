@@ -1,0 +1,99 @@
+#include "platform/vga/graphics.hpp"
+
+#include "platform/console.hpp"
+#include "platform/vga/display.hpp"
+#include "platform/vga/palette.hpp"
+
+namespace nimbo {
+
+namespace {
+struct Graphics {
+    Framebuffer picture;
+    int org_x = 0, org_y = 0;  // logical origin in pixels
+    int x = 0, y = 0;          // current position, logical
+    std::uint8_t color = 255;
+    // The screen already shows the picture in palette entries, at this size.
+    bool indexed_shown = false;
+    int shown_cols = 0, shown_rows = 0;
+};
+
+Graphics& gfx() {
+    static Graphics g;
+    return g;
+}
+
+bool graphics_on() { return Console::get().video_mode == kVga256; }
+
+void show(const std::array<Color, 256>& colors) {
+    Console& con = Console::get();
+    show_picture(gfx().picture, colors, con.screen());
+    gfx().shown_cols = con.screen().cols();
+    gfx().shown_rows = con.screen().rows();
+    con.present();
+}
+}  // namespace
+
+const Framebuffer& graphics_picture() { return gfx().picture; }
+
+void start_graphics() { gfx() = Graphics{}; }
+
+void _setvieworg(std::int16_t x, std::int16_t y) {
+    if (!graphics_on()) return;
+    gfx().org_x = x;
+    gfx().org_y = y;
+}
+
+std::int16_t _setcolor(std::int16_t color) {
+    if (!graphics_on()) return -1;
+    std::int16_t old = gfx().color;
+    gfx().color = static_cast<std::uint8_t>(color & 0xFF);
+    return old;
+}
+
+void _moveto(std::int16_t x, std::int16_t y) {
+    if (!graphics_on()) return;
+    gfx().x = x;
+    gfx().y = y;
+}
+
+std::int16_t _lineto(std::int16_t x, std::int16_t y) {
+    if (!graphics_on()) return 0;
+    Graphics& g = gfx();
+    g.picture.line(g.org_x + g.x, g.org_y + g.y, g.org_x + x, g.org_y + y, g.color);
+    g.x = x;
+    g.y = y;
+    g.indexed_shown = false;
+    return 1;
+}
+
+std::int16_t _ellipse(std::int16_t fill, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    if (!graphics_on() || (fill != kOutline && fill != kFilled)) return 0;
+    Graphics& g = gfx();
+    g.picture.ellipse(fill == kFilled, g.org_x + x1, g.org_y + y1, g.org_x + x2, g.org_y + y2, g.color);
+    g.indexed_shown = false;
+    return 1;
+}
+
+std::int16_t _remapallpalette(const std::uint32_t* colors) {
+    if (!graphics_on()) return 0;
+    Console& con = Console::get();
+    Graphics& g = gfx();
+    PaletteRgb rgb = palette_rgb(colors);
+    std::array<Color, 256> cells{};
+    if (con.backend().load_palette(rgb)) {
+        // The cells name palette entries: they are painted once, and again only when the
+        // picture or the screen's size has changed.
+        if (g.indexed_shown && g.shown_cols == con.screen().cols() && g.shown_rows == con.screen().rows()) return 1;
+        for (unsigned n = 0; n < cells.size(); ++n) cells[n] = palette_color(n);
+        show(cells);
+        g.indexed_shown = true;
+        return 1;
+    }
+    for (std::size_t n = 0; n < cells.size(); ++n)
+        cells[n] = rgb_color(rgb[n] >> 16 & 0xFF, rgb[n] >> 8 & 0xFF, rgb[n] & 0xFF);
+    show(cells);
+    g.indexed_shown = false;
+    return 1;
+}
+
+}  // namespace nimbo
