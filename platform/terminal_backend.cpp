@@ -317,13 +317,15 @@ bool TerminalBackend::load_palette(const PaletteRgb& palette) {
         // and restore the cursor, which changes nothing else.
         emit("\0337\0338");
     } else if (tmux_) {
-        std::string osc;
-        osc.reserve(palette.size() * 24);
+        // One sequence carrying every entry, so the pane is repainted once per load.
+        std::string osc = "\033]4";
+        osc.reserve(palette.size() * 20 + 8);
         char entry[40];
         for (std::size_t i = 0; i < palette.size(); ++i) {
-            std::snprintf(entry, sizeof entry, "\033]4;%zu;rgb:%02x/%02x/%02x\033\\", i, rgb(i, 16), rgb(i, 8), rgb(i, 0));
+            std::snprintf(entry, sizeof entry, ";%zu;rgb:%02x/%02x/%02x", i, rgb(i, 16), rgb(i, 8), rgb(i, 0));
             osc += entry;
         }
+        osc += "\033\\";
         emit(osc);
     } else {
         return false;
