@@ -110,10 +110,15 @@ TEST(InputReads, DecimalPointIsAlwaysAPointWhateverTheLocale) {
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma installed";
     Session s;
-    s.type("2.5\n");
-    bool stored = false;
-    EXPECT_EQ(run_read(s, Read::Double, stored), "2.5");
+    s.type("2.5 3,5\n");
+    double point = -1, comma = -1;
+    s.run([&] {
+        scanf("%lf", &point);
+        scanf("%lf", &comma);
+    });
     std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(point, 2.5);
+    EXPECT_EQ(comma, 3.0);  // the comma is not a decimal point: it ends the number
 }
 
 TEST(InputReads, LineEditorEchoesEditsAndIgnoresKeysWithoutACharacter) {
