@@ -8,9 +8,9 @@
 namespace nimbo {
 
 namespace {
-// One conversion screen, "<innum> <from> is <c> <to>" as its result line. It sets no colours:
-// it shows in the utility menu's.
-void convert(const char* title, const char* prompt, float (*formula)(double), const char* from, const char* to,
+// One conversion screen; show prints its result line from the typed number and the result. It
+// sets no colours: it shows in the utility menu's.
+void convert(const char* title, const char* prompt, float (*formula)(double), void (*show)(double, double),
              const char* pause_line) {
     double innum;
     float c;
@@ -19,7 +19,7 @@ void convert(const char* title, const char* prompt, float (*formula)(double), co
     printf("%s", prompt);
     if (read_number(innum)) {
         c = formula(innum);
-        printf("%7.2lf %s is %7.2lf %s\n", innum, from, static_cast<double>(c), to);
+        show(innum, static_cast<double>(c));
     }
     pause(pause_line);
 }
@@ -27,22 +27,25 @@ void convert(const char* title, const char* prompt, float (*formula)(double), co
 
 void fahr() {
     convert(" This will Change Fahrenheit to Celcius.\n", " Enter Fahrenheit Number to Convert:\n",
-            fahrenheit_to_celsius, "Fahrenheit", "Celcius", "  Hit Any Key to Continue\n");
+            fahrenheit_to_celsius,
+            [](double in, double c) { printf("%7.2lf Fahrenheit is %7.2lf Celcius\n", in, c); }, "  Hit Any Key to Continue\n");
 }
 
 void cel() {
     convert(" This will Change Celcius to Fahrenheit\n", " Enter Celcius Number...\n", celsius_to_fahrenheit,
-            "Celcius", "Fahrenheit", "  Hit Any Key to Continue\n\n");
+            [](double in, double c) { printf("%7.2lf Celcius is %7.2lf Fahrenheit\n", in, c); }, "  Hit Any Key to Continue\n\n");
 }
 
 void cen() {
     convert("      This will Convert Centimeters to Inches.\n", "      Please Enter the Centimeters...\n",
-            centimeters_to_inches, "Centimeters", "Inches.", "  Hit Any Key to Continue\n\n");
+            centimeters_to_inches,
+            [](double in, double c) { printf("%7.2lf Centimeters is %7.2lf Inches.\n", in, c); }, "  Hit Any Key to Continue\n\n");
 }
 
 void inc() {
     convert("      This will Convert Inches to Centimeters.\n", "     Please Enter the Number of Inches.\n",
-            inches_to_centimeters, "Inches", "Centimeters.", "  Hit Any Key to Continue.\n");
+            inches_to_centimeters,
+            [](double in, double c) { printf("%7.2lf Inches is %7.2lf Centimeters.\n", in, c); }, "  Hit Any Key to Continue.\n");
 }
 
 }  // namespace nimbo
