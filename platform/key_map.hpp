@@ -48,4 +48,13 @@ struct KeypadSequence {
 };
 std::span<const KeypadSequence> keypad_sequences();
 
+// Bytes that can continue a control sequence the terminal description does not name: after
+// ESC '[' the parameters and intermediates, and the final byte that ends it.
+inline bool sequence_middle(std::uint32_t c) { return c >= 0x20 && c <= 0x3F; }
+inline bool sequence_final(std::uint32_t c) { return c >= 0x40 && c <= 0x7E; }
+// Such a sequence, given as what follows its Escape ("[1;8A", "O2P", "[15;8~"): the key it
+// stands for in xterm's encoding, or nothing for one the program does not know. Either way its
+// bytes are never keys of their own, so its last letter cannot act as a menu choice.
+std::optional<Key> sequence_key(std::string_view seq);
+
 }  // namespace nimbo

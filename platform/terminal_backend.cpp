@@ -222,6 +222,25 @@ Event TerminalBackend::resized() {
     return Event{EventKind::Resize, {}, COLS, LINES};
 }
 
+std::optional<std::string> TerminalBackend::rest_of_sequence(char intro) {
+    std::string seq(1, intro);
+    for (;;) {
+        wint_t c = 0;
+        int rc = wget_wch(stdscr, &c);
+        bool middle = intro == '[' ? sequence_middle(c) : c >= '0' && c <= '9';
+        if (rc == OK && middle && seq.size() < 32) {
+            seq += static_cast<char>(c);
+            continue;
+        }
+        if (rc == OK && sequence_final(c)) return seq + static_cast<char>(c);
+        // Not a sequence after all: the reads after the intro go back, last first.
+        if (rc == OK) unget_wch(static_cast<wchar_t>(c));
+        else if (rc == KEY_CODE_YES) ungetch(static_cast<int>(c));
+        for (std::size_t i = seq.size(); i-- > 1;) unget_wch(static_cast<wchar_t>(seq[i]));
+        return std::nullopt;
+    }
+}
+
 Event TerminalBackend::poll(int timeout_ms) {
     if (restored_) return Event{EventKind::Closed};
     using clock = std::chrono::steady_clock;
@@ -256,6 +275,14 @@ Event TerminalBackend::poll(int timeout_ms) {
                 // Escape with a key right behind it is how the terminal sends Alt with that key.
                 wint_t next = 0;
                 int rc2 = wget_wch(stdscr, &next);
+                if (rc2 == OK && (next == '[' || next == 'O')) {
+                    // A sequence the terminal description does not name: read it whole, so that
+                    // its bytes never arrive as keys of their own.
+                    if (auto seq = rest_of_sequence(static_cast<char>(next))) {
+                        if (auto key = sequence_key(*seq)) pending_.push_back(*key);
+                        continue;
+                    }
+                }
                 if (rc2 == OK || (rc2 == KEY_CODE_YES && next != KEY_RESIZE)) {
                     after_escape = true;
                     rc = rc2;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.hpp"
@@ -41,6 +42,9 @@ private:
     void bind_run_time_keys();
     void emit(std::string_view bytes);  // control bytes, after what the library has buffered
     Event resized();
+    // After ESC and intro ('[' or 'O'): the rest of a control sequence that has arrived whole;
+    // nothing, with what was read given back, when the bytes do not form one.
+    std::optional<std::string> rest_of_sequence(char intro);
     void draw_notice();
     int pair_for(int fg, int bg);
 

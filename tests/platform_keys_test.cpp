@@ -150,6 +150,33 @@ TEST(KeyMap, TerminalReadsBecomeOnePcKeyPress) {
     for (const Case& c : cases) EXPECT_EQ(map.keys(c.in, c.after_escape), c.keys) << c.name;
 }
 
+TEST(KeyMap, SequencesTheTerminalDescriptionLacksAreOneKeyOrNone) {
+    const std::uint8_t all = kLeftShift | kAlt | kCtrl;
+    struct Case {
+        const char* seq;
+        std::optional<Key> key;
+    };
+    const Case cases[] = {
+        {"[1;8A", cursor_key(scan::Up, all)},  // Ctrl-Alt-Shift-Up: its 'A' must not choose A
+        {"[1;8F", cursor_key(scan::End, all)},
+        {"[1;8E", cursor_key(scan::Kp5, all)},
+        {"[A", cursor_key(scan::Up)},
+        {"OE", cursor_key(scan::Kp5)},
+        {"[1;8P", function_key(1, all)},
+        {"O2P", function_key(1, kLeftShift)},
+        {"[15;8~", function_key(5, all)},
+        {"[24;6~", function_key(12, kCtrl | kLeftShift)},
+        {"[3;8~", cursor_key(scan::Del, all)},
+        {"[6~", cursor_key(scan::PgDn)},
+        {"[1;9A", std::nullopt},    // no such modifier
+        {"[200~", std::nullopt},    // bracketed paste
+        {"[?1;2c", std::nullopt},   // a terminal's report
+        {"[1;5u", std::nullopt},
+        {"[1;2;3A", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sequence_key(c.seq), c.key) << c.seq;
+}
+
 TEST(KeyMap, ModifierDigitsAndKeypadSequences) {
     EXPECT_EQ(modified_key("kDC", 2), cursor_key(scan::Del, kLeftShift));
     EXPECT_EQ(modified_key("kHOM", 3), cursor_key(scan::Home, kAlt));

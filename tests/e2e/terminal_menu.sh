@@ -19,8 +19,9 @@ first=$(printf '%s\n' "$colours" | head -1)
 [ "$(pane_flag cursor_flag) $(pane_flag cursor_x),$(pane_flag cursor_y)" = "1 42,13" ] || fail "cursor not after the prompt"
 
 # Function keys, arrows, Home (scan code 71, 'G') and keypad keys are one key press each and do nothing.
+# (Ctrl-Alt-Shift-Up is a sequence the terminal description does not name, ending in A.)
 before=$(screen_text)
-tm send-keys -t "$PANE" Escape F1 Up Home End C-Up S-F1 KP1 KP7 M-a
+tm send-keys -t "$PANE" Escape F1 Up Home End C-Up S-F1 KP1 KP7 M-a C-M-S-Up
 tm send-keys -t "$PANE" d
 wait_for_text "MASH A Key DUDE"
 ended && fail "a key without a character code ended the program"
