@@ -1,6 +1,4 @@
 // The utility menu: A to D unit conversions, E to G comfort indices, H the database menu, I back.
-#include <cctype>
-
 #include "calc/calc.hpp"
 #include "platform/console.hpp"
 #include "shell/tools.hpp"
@@ -26,7 +24,7 @@ void conv() {
         printf("\t\t     [H] DataBase Menu.\n");
         printf("\t\t     [I] Main Menu.\n\n");
         printf("\t\t         Your Choice...");
-        ch = static_cast<char>(std::toupper(getche()));
+        ch = static_cast<char>(toupper(getche()));
         switch (ch) {
         case 'A': fahr(); break;
         case 'B': cel(); break;

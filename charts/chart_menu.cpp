@@ -1,6 +1,4 @@
 // The chart menu: A to E chart the month's highs, lows, humidity, rain and snow; F returns.
-#include <cctype>
-
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
 #include "shell/tools.hpp"
@@ -22,7 +20,7 @@ void chart() {
         printf("               [E]  Chart Monthly Snow.\n");
         printf("               [F]  Return To Main Menu.\n");
         printf("                     Your Choice...");
-        ch = static_cast<signed char>(std::toupper(getche()));
+        ch = static_cast<signed char>(toupper(getche()));
         switch (ch) {
         case 'A': chigh(); break;
         case 'B': clow(); break;

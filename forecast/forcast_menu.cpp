@@ -1,7 +1,5 @@
 // The forecast menu (main menu A): A generalized forecaster, B localized forecaster, C regional
 // notice, D cloud pages, E database menu, F back to the main menu.
-#include <cctype>
-
 #include "forecast/forecast.hpp"
 #include "platform/console.hpp"
 #include "shell/tools.hpp"
@@ -24,7 +22,7 @@ void forcast() {
         printf("\t\t        [E] DataBase Menu.\n");
         printf("\t\t        [F] Main Menu.\n\n");
         printf("\t\t           Your Choice...");
-        ch = static_cast<char>(std::toupper(getche()));
+        ch = static_cast<char>(toupper(getche()));
         switch (ch) {
         case 'A': stand(); break;
         case 'B': local(); break;

@@ -233,6 +233,8 @@ int getche() {
     return k.ch;
 }
 
+int toupper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
 int kbhit() { return con().key_waiting() ? 1 : 0; }
 
 unsigned _bios_keybrd(unsigned service) {

@@ -109,6 +109,9 @@ int getch();   // the next key's character code; 0 for a key without one
 int getche();  // the same with echo; drops what is left of an earlier typed line
 int kbhit();
 unsigned _bios_keybrd(unsigned service);
+// 'a' to 'z' become 'A' to 'Z'; every other code is unchanged, whatever the locale (in a Turkish
+// one the library's toupper leaves 'i' as it is).
+int toupper(int c);
 
 // Clock and calendar.
 std::int32_t clock();                 // milliseconds since the program started

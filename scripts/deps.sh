@@ -11,7 +11,10 @@ if ((${#need[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
 fi
-# A locale with a decimal comma, for the test that numbers are read the same in every locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && command -v localedef >/dev/null && [ "$(id -u)" -eq 0 ]; then
-  localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || true
-fi
+# A locale with a decimal comma, for the test that numbers are read the same in every locale, and
+# a Turkish one, whose upper case of 'i' is not 'I', for the test that menu letters ignore the locale.
+for loc in de_DE tr_TR; do
+  if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$" && command -v localedef >/dev/null && [ "$(id -u)" -eq 0 ]; then
+    localedef -i "$loc" -f UTF-8 "$loc.UTF-8" 2>/dev/null || true
+  fi
+done

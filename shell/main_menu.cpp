@@ -1,7 +1,5 @@
 // The main menu: A forecasts, B the database, C utilities, D information, E screen saver,
 // F charts, G exit.
-#include <cctype>
-
 #include "calc/calc.hpp"
 #include "charts/charts.hpp"
 #include "forecast/forecast.hpp"
@@ -33,7 +31,7 @@ void do_menu() {
         printf(" \t\t         [F] Chart Data.\n");
         printf(" \t\t         [G] Exit Program.\n\n");
         printf(" \t\t            Your Choice...");
-        ch = static_cast<signed char>(std::toupper(getche()));
+        ch = static_cast<signed char>(toupper(getche()));
         switch (ch) {
         case 'A': forcast(); break;
         case 'B': database(); break;

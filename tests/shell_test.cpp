@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 
@@ -82,6 +83,20 @@ TEST(MainMenu, KeysWithoutAnEntryAndReturningScreensOnlyRedrawIt) {
     EXPECT_EQ(count(s.transcript(), "MAIN MENU"), 1 + 8);
     EXPECT_EQ(s.cell(0, 0).bg, 15u);
     EXPECT_EQ(s.cell(1, 33).fg, 1u);
+}
+
+TEST(MainMenu, LowerCaseLettersActAsCapitalsWhateverTheLocale) {
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = old ? old : "C";
+    // In Turkish the capital of 'i' is a dotted I, which the C library cannot give as one byte.
+    if (!std::setlocale(LC_CTYPE, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale installed";
+    Session s;
+    s.type("cig");  // the utility menu and back, then the end
+    int status = s.run_program();
+    std::setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(count(s.transcript(), "MAIN MENU"), 2);
+    EXPECT_EQ(count(s.transcript(), "Utility Menu"), 1);
 }
 
 TEST(MainMenu, KeyTypedDuringTheSplashIsTheFirstChoice) {

@@ -1,6 +1,4 @@
 // The database menu: load, enter, search, save, help, delete, edit, report; I goes back.
-#include <cctype>
-
 #include "platform/console.hpp"
 #include "shell/tools.hpp"
 #include "weatherlog/database.hpp"
@@ -30,7 +28,7 @@ void database() {
         printf("\t\t\t[H] Generate Monthly Report.\n");
         printf("\t\t\t[I] Exit Back To Previous Menu.\n\n");
         printf("\t\t\t    Your Choice...");
-        ch = static_cast<signed char>(std::toupper(getche()));
+        ch = static_cast<signed char>(toupper(getche()));
         switch (ch) {
         case 'A': load_data(); break;
         case 'B': enter_data(); break;

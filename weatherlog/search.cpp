@@ -1,6 +1,5 @@
 // The search menu and the screens that show the loaded month without changing it: the quick list
 // of dates, the exact-date lookup and the page-by-page listing.
-#include <cctype>
 #include <cstdint>
 
 #include "platform/console.hpp"
@@ -40,7 +39,7 @@ void search_data() {
     printf("Enter <Q> for Quick List of Dates.\n");
     printf("Enter <S> to Search Exact Date...(MM/DD/YY Format.)\n");
     printf("Enter <L> for Viewing All Dates in Order.\n");
-    switch (std::toupper(getche())) {
+    switch (toupper(getche())) {
     case 'L': list(); break;
     case 'Q': quick(); break;
     case 'S': single(); break;
@@ -71,7 +70,7 @@ void list() {
         clr();
         record_lines(day, RecordPage::listing);
         printf("Hit Any Key To Continue or <S> to Stop.\n");
-        if (std::toupper(getche()) == 'S') return;
+        if (toupper(getche()) == 'S') return;
     }
 }
 
