@@ -19,6 +19,7 @@ void Screen::clear(Color fg, Color bg) {
     bg_ = bg;
     std::fill(cells_.begin(), cells_.end(), Cell{U' ', fg, bg});
     row_ = col_ = 0;
+    utf8_need_ = 0;  // a character cut by the clear is not finished on the new screen
     touch();
 }
 

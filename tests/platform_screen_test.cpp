@@ -64,6 +64,14 @@ TEST(Screen, TextTakesTheColoursLatchedAtTheLastClear) {
     EXPECT_EQ(s.at(24, 79).bg, 15u);
 }
 
+TEST(Screen, ACharacterCutByAClearLeavesNoMarkOnTheNewScreen) {
+    Screen s(80, 25);
+    s.write("\xc3");  // the first byte of a two-byte character, echoed alone
+    s.clear(1, 15);
+    s.write("A");
+    EXPECT_EQ(s.row_text(0), "A");
+}
+
 TEST(Screen, ResizeKeepsWhatFitsAndNeverGoesBelowTheMinimum) {
     Screen s(80, 25);
     s.clear(7, 1);
