@@ -14,9 +14,8 @@ std::uint16_t getkey(std::int16_t waitflag) {
     unsigned c = key & 0xFF, s = (key >> 8) & 0xFF;
     if (c != 0 && s < 0x45) return static_cast<std::uint16_t>(c);
     unsigned shift = _bios_keybrd(2) & 0x0F;
-    unsigned base = 256;
-    if (shift == 0) base = 256;
-    else if ((shift & ~3u) == 0) base = 512;
+    unsigned base = 256;  // no modifier, or a mix no caller relies on
+    if (shift != 0 && (shift & ~3u) == 0) base = 512;
     else if (shift == kCtrl) base = 768;
     else if (shift == kAlt) base = 1024;
     return static_cast<std::uint16_t>(base + s);
