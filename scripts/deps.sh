@@ -2,7 +2,8 @@
 # Install what building and testing need, from the distribution's packages, when it is missing.
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libncurses-dev googletest libgtest-dev tmux clang libclang-rt-14-dev groff-base gzip; do
+for pkg in cmake g++ make pkg-config libncurses-dev googletest libgtest-dev tmux clang libclang-rt-14-dev groff-base gzip \
+           libcli11-dev nlohmann-json3-dev libsixel-dev libsixel-bin xterm xvfb x11-apps imagemagick lintian; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then
