@@ -64,6 +64,22 @@ std::optional<ChartPlan> plan_chart(const ChartArea& area, const std::vector<std
     return std::nullopt;
 }
 
+ChartPlan ChartPlan::scaled(int unit_w, int unit_h) const {
+    ChartPlan p = *this;
+    // A row's lower edge is the last of its rows of small units, a column's left edge the first.
+    auto row = [&](int y) { return y * unit_h + unit_h - 1; };
+    p.area = ChartArea{area.left * unit_w, area.top * unit_h, area.right * unit_w + unit_w - 1, row(area.bottom),
+                       area.char_w * unit_w, area.char_h * unit_h};
+    p.per_interval = per_interval * unit_h;
+    p.bottom = row(bottom);
+    p.axis_x = axis_x * unit_w;
+    p.slots_left = slots_left * unit_w;
+    p.slot_w = slot_w * unit_w;
+    p.bar_off = bar_off * unit_w;
+    p.bar_w = bar_w * unit_w;
+    return p;
+}
+
 long ChartPlan::column(float v, int sub) const {
     if (!std::isfinite(v)) return 0;
     double per_step = static_cast<double>(sub) * per_interval;

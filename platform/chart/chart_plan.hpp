@@ -63,6 +63,9 @@ public:
     Placed label_lower(int k, std::string_view label) const;
     Placed label_upper(int k, std::string_view label) const;
     Placed x_title(const chart_title& t, int n) const;
+    // The same plan on a surface whose units are unit_w x unit_h of these: on pixels, for a
+    // screen of cells that size.
+    ChartPlan scaled(int unit_w, int unit_h) const;
     // Characters of a label on one row: a blank character stays between neighbours.
     std::size_t per_row() const { return static_cast<std::size_t>((slot_w - area.char_w) / area.char_w); }
 
