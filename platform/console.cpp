@@ -30,6 +30,8 @@ void Console::install(std::unique_ptr<Backend> backend) {
     start_ms = backend_->now_ms();
     on_resize = nullptr;
     text_cursor = true;
+    next_step_ = kAnyTime;
+    awaiting_answer_ = gave_up_ = false;
 }
 
 void Console::write(std::string_view bytes) {
@@ -57,6 +59,7 @@ void Console::take(const Event& ev) {
         present();
         break;
     case EventKind::Closed: closed_ = true; break;
+    case EventKind::Answer: awaiting_answer_ = gave_up_ = false; break;
     case EventKind::None: break;
     }
 }
@@ -91,6 +94,35 @@ void Console::wait(int ms) {
         return;
     }
     take(backend_->poll(ms));
+}
+
+bool Console::await_frame() {
+    // Times in 1/70 ms, so that a frame is 1000 of them.
+    constexpr std::int64_t frame = 1000, per_ms = frames_per_second;
+    for (;;) {
+        if ((!keys_.empty() && !too_small()) || closed_) return false;
+        std::int64_t now = backend_->now_ms();
+        if (awaiting_answer_ && now - asked_ms_ >= answer_timeout_ms) gave_up_ = true;
+        std::int64_t until;
+        if (now * per_ms < next_step_)
+            until = (next_step_ + per_ms - 1) / per_ms;
+        else if (awaiting_answer_ && !gave_up_)
+            until = asked_ms_ + answer_timeout_ms;
+        else
+            break;
+        take(backend_->poll(static_cast<int>(std::max<std::int64_t>(until - now, 1))));
+    }
+    // A step on time keeps the frame clock's beat; a late one starts it again from itself.
+    std::int64_t now = backend_->now_ms() * per_ms;
+    next_step_ = (now - next_step_ < per_ms ? next_step_ : now) + frame;
+    return true;
+}
+
+void Console::step_sent() {
+    // One request at a time: after one has gone unanswered, its late answer starts them again.
+    if (awaiting_answer_ || !backend_->request_answer()) return;
+    awaiting_answer_ = true;
+    asked_ms_ = backend_->now_ms();
 }
 
 std::string Console::read_line() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,17 @@ public:
     std::string read_line();
     static constexpr std::size_t kMaxLine = 4095;
 
+    // Animation steps paced to the display (palette loads, repaints of a graphics screen): one per
+    // frame of its 70 Hz refresh, and only once the display has shown the step before. await_frame
+    // waits for both, taking in keys and resizes meanwhile; false, and at once, when a key is
+    // waiting, so the step is not shown. step_sent follows each step with a request the display
+    // answers when it has caught up; one left unanswered for answer_timeout_ms leaves the frame
+    // clock alone pacing the steps until its answer comes.
+    static constexpr int frames_per_second = 70;
+    static constexpr int answer_timeout_ms = 250;
+    bool await_frame();
+    void step_sent();
+
     Color pending_bg = 0, pending_fg = 7;
     int video_mode = 3;
     std::uint8_t last_shift = 0;
@@ -69,6 +81,10 @@ private:
     InputBuffer input_;
     std::deque<Key> keys_;
     bool closed_ = false;
+    static constexpr std::int64_t kAnyTime = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t next_step_ = kAnyTime;  // earliest time of the next paced step, in 1/70 ms
+    bool awaiting_answer_ = false, gave_up_ = false;
+    std::int64_t asked_ms_ = 0;
     int display_cols_ = Screen::min_cols, display_rows_ = Screen::min_rows;  // the display's real size
 };
 
