@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_file.hpp"
 #include "weatherlog/safe_save.hpp"
