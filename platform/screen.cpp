@@ -106,7 +106,7 @@ void Screen::resize(int cols, int rows) {
     touch();
 }
 
-static void append_utf8(std::string& out, char32_t ch) {
+void append_utf8(std::string& out, char32_t ch) {
     auto c = static_cast<std::uint32_t>(ch);
     if (c < 0x80) {
         out += static_cast<char>(c);
