@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,11 +39,29 @@ public:
     void present();                       // hand the screen to the backend
 
     // Keyboard: wait for and remove the next key; the input's end ends the program.
+    // While the display is smaller than the screen model's minimum (the backend shows a notice
+    // instead of the screen), keys wait in the queue until it is large enough again.
     Key next_key();
     bool key_waiting();  // takes in what has arrived, without waiting
-    // Sleep up to ms while taking in keys and resizes.
+    // Sleep up to ms while taking in keys and resizes. Keys typed ahead are taken in only while
+    // fewer than kTypeAhead wait; the rest stay with the input until they are read.
     void wait(int ms);
-    std::string read_line();  // the line editor: echo, Backspace, Enter
+    static constexpr std::size_t kTypeAhead = 65536;
+    // The line editor: echo, Backspace, Enter. A line keeps at most kMaxLine bytes, as a
+    // terminal's own line editing does; what is typed beyond that is dropped unseen.
+    std::string read_line();
+    static constexpr std::size_t kMaxLine = 4095;
+
+    // Animation steps paced to the display (palette loads, repaints of a graphics screen): one per
+    // frame of its 70 Hz refresh, and only once the display has shown the step before. await_frame
+    // waits for both, taking in keys and resizes meanwhile; false, and at once, when a key is
+    // waiting, so the step is not shown. step_sent follows each step with a request the display
+    // answers when it has caught up; one left unanswered for answer_timeout_ms leaves the frame
+    // clock alone pacing the steps until its answer comes.
+    static constexpr int frames_per_second = 70;
+    static constexpr int answer_timeout_ms = 250;
+    bool await_frame();
+    void step_sent();
 
     Color pending_bg = 0, pending_fg = 7;
     int video_mode = 3;
@@ -55,12 +74,18 @@ public:
 
 private:
     void take(const Event& ev);
+    bool too_small() const { return display_cols_ < Screen::min_cols || display_rows_ < Screen::min_rows; }
 
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     InputBuffer input_;
     std::deque<Key> keys_;
     bool closed_ = false;
+    static constexpr std::int64_t kAnyTime = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t next_step_ = kAnyTime;  // earliest time of the next paced step, in 1/70 ms
+    bool awaiting_answer_ = false, gave_up_ = false;
+    std::int64_t asked_ms_ = 0;
+    int display_cols_ = Screen::min_cols, display_rows_ = Screen::min_rows;  // the display's real size
 };
 
 // Display modes.

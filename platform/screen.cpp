@@ -24,6 +24,7 @@ void Screen::clear(Color fg, Color bg) {
 }
 
 void Screen::scroll_up() {
+    ++scrolled_;
     std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - cols_, cells_.end(), Cell{U' ', fg_, bg_});
 }

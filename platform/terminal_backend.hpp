@@ -11,6 +11,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/key_map.hpp"
+#include "platform/terminal_colors.hpp"
 
 struct screen;  // the terminal library's SCREEN
 
@@ -32,6 +33,7 @@ public:
     int rows() const override;
     int colors() const override { return colors_; }
     bool utf8() const override { return utf8_; }
+    Color display_color(Color c) const override { return terminal_palette_color(c, colors_); }
     bool load_palette(const PaletteRgb&) override;
     void reset_palette() override;
     void restore() override;

@@ -62,6 +62,11 @@ int nearest_xterm_color(unsigned r, unsigned g, unsigned b, int colors) {
     return best;
 }
 
+Color terminal_palette_color(Color c, int colors) {
+    if (colors < 256 || !is_rgb_color(c)) return c;
+    return palette_color(static_cast<unsigned>(nearest_xterm_color((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, colors)));
+}
+
 TerminalColor terminal_fg(Color c, int colors) {
     if (colors <= 0) return {};
     int t = to_terminal(c, colors);

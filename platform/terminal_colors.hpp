@@ -16,6 +16,10 @@ struct TerminalColor {
 TerminalColor terminal_fg(Color c, int colors);
 int terminal_bg(Color c, int colors);
 
+// c in the form the terminal draws without a search: on a terminal with 256 colours a direct
+// colour becomes the palette entry it shows as; every other colour is returned as it is.
+Color terminal_palette_color(Color c, int colors);
+
 // The xterm colour nearest to r,g,b: from the 6x6x6 cube and grey ramp (16..255) when the terminal
 // has 256 colours, else from its first `colors` standard colours.
 int nearest_xterm_color(unsigned r, unsigned g, unsigned b, int colors);
