@@ -113,6 +113,7 @@ int import_month(std::string_view csv, std::string_view file, const std::string&
     switch (save_file(month.c_str(), bytes)) {
     case SaveResult::Stored: return kExitOk;
     case SaveResult::CantOpen: err << "nimbolarium: " << shown << ": cannot write there\n"; break;
+    case SaveResult::NotConfirmed:  // nothing is asked
     case SaveResult::CantWrite: err << "nimbolarium: " << shown << ": writing failed; the old file is as it was\n"; break;
     }
     return kExitData;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "weatherlog/month_file.hpp"
+#include "weatherlog/safe_save.hpp"
 
 namespace nimbo {
 namespace {
@@ -44,7 +45,7 @@ MonthRead read_bytes(int fd, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots]) {
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
     // Only a regular file is opened at all; the open is non-blocking and takes no terminal, in
     // case the name has become a FIFO or a device since.
     struct stat st;
@@ -54,12 +55,14 @@ MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSl
     if (fd < 0) return {MonthRead::cant_open, std::strerror(errno)};
     std::vector<std::uint8_t> bytes;
     MonthRead got = read_bytes(fd, bytes);
+    FileStamp read_from = got.status == MonthRead::loaded && stamp ? stamp_open_file(fd, name) : FileStamp{};
     ::close(fd);
     if (got.status != MonthRead::loaded) return got;
     if (!decode_month(bytes, count, slots)) {
         auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
         return {MonthRead::not_month, "record count " + std::to_string(n) + " outside 0..32"};
     }
+    if (stamp) *stamp = read_from;
     return got;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "weatherlog/file_stamp.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
@@ -14,7 +15,8 @@ struct MonthRead {
 
 // Reads the month file called name into count and slots, which change only when it is loaded.
 // Only a regular file of exactly one month file's size whose count lies in 0..32 is loaded;
-// naming a FIFO or a device neither hangs nor takes over a terminal.
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots]);
+// naming a FIFO or a device neither hangs nor takes over a terminal. When it is loaded, *stamp
+// (when given) is the stamp of the file read.
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr);
 
 }  // namespace nimbo
