@@ -1,6 +1,6 @@
 #include "platform/cp437.hpp"
 
-#include "platform/screen.hpp"
+#include "platform/utf8.hpp"
 
 #include <array>
 

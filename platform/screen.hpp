@@ -86,7 +86,5 @@ private:
 
 // Cut a UTF-8 text to at most max_bytes without splitting a character.
 std::size_t utf8_fit(std::string_view text, std::size_t max_bytes);
-// Appends the UTF-8 encoding of ch.
-void append_utf8(std::string& out, char32_t ch);
 
 }  // namespace nimbo

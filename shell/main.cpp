@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/console.hpp"
-#include "platform/stream_backend.hpp"
-#include "platform/terminal_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
+#include "platform/terminal/terminal_backend.hpp"
 #include "shell/command_line.hpp"
 #include "shell/shell.hpp"
 

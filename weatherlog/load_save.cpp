@@ -1,6 +1,6 @@
 // Loading a month file into memory (A) and saving the month to one (D).
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_file.hpp"
 #include "weatherlog/month_read.hpp"
