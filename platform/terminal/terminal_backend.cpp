@@ -22,6 +22,7 @@
 #include <wchar.h>
 
 #include "platform/key_sequences.hpp"
+#include "platform/write_all.hpp"
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"
@@ -44,17 +45,7 @@ std::string capability(const char* name) {
     return s;
 }
 
-void write_all(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+void write_all(int fd, std::string_view bytes) { nimbo::write_all(::write, fd, bytes.data(), bytes.size()); }
 
 // 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
 int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
