@@ -1,14 +1,18 @@
 // nimbolarium: a weather station program for the amateur observer.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 
 #include "platform/console.hpp"
 #include "platform/terminal/stream_backend.hpp"
 #include "platform/terminal/terminal_backend.hpp"
+#include "shell/command_line.hpp"
 #include "shell/shell.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    nimbo::Invocation how = nimbo::run_command_line(argc, argv, std::cin, std::cout, std::cerr);
+    if (!how.interactive) return how.status;
     // On a terminal the screen is drawn; from a script, keys come from standard input and the
     // screen goes to standard output as plain text.
     std::unique_ptr<nimbo::Backend> backend;
