@@ -1,16 +1,20 @@
 // nimbolarium: a weather station program for the amateur observer.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "platform/console.hpp"
-#include "platform/stream_backend.hpp"
-#include "platform/terminal_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
+#include "platform/terminal/terminal_backend.hpp"
+#include "shell/command_line.hpp"
 #include "shell/shell.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    nimbo::Invocation how = nimbo::run_command_line(argc, argv, std::cin, std::cout, std::cerr);
+    if (!how.interactive) return how.status;
     // Writing past the file-size limit fails (and the save says so) instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // On a terminal the screen is drawn; from a script, keys come from standard input and the

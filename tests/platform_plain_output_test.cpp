@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stream_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
 
 namespace nimbo::test {
 namespace {

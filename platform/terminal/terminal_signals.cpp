@@ -1,4 +1,4 @@
-#include "platform/terminal_signals.hpp"
+#include "platform/terminal/terminal_signals.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/write_all.hpp"
 
 namespace nimbo::terminal_signals {
 namespace {
@@ -45,15 +47,7 @@ int g_pipe[2] = {-1, -1};
 bool g_installed[kMaxSignal] = {};
 struct sigaction g_previous[kMaxSignal];
 
-void write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;  // the terminal is gone: nothing more to do
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+void write_all(int fd, const char* p, std::size_t n) { nimbo::write_all(::write, fd, p, n); }
 
 void wake() {
     if (g_pipe[1] >= 0) {

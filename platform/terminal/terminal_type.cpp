@@ -1,4 +1,4 @@
-#include "platform/terminal_type.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 #include <cstdlib>
 #include <curses.h>

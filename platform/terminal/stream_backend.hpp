@@ -5,6 +5,9 @@
 // The same serves a terminal that cannot place the cursor: its keys are then read one at a time
 // without the terminal's echo, and its modes are put back on every way out.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <cstdio>
 #include <string>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "platform/stream_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/console.hpp"
-#include "platform/terminal_signals.hpp"
+#include "platform/terminal/terminal_signals.hpp"
 
 namespace nimbo {
 
