@@ -10,7 +10,7 @@ page="$dest/usr/share/man/man1/nimbolarium.1.gz"
 test -f "$page" || { echo "manual page not installed"; exit 1; }
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
-for section in NAME SYNOPSIS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS; do
+for section in NAME SYNOPSIS OPTIONS COMMANDS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS FILES EXAMPLES; do
   zcat "$page" | grep -q "^\.SH \"*$section" || { echo "manual lacks $section"; exit 1; }
 done
 echo "1 passed, 0 failed"
