@@ -26,6 +26,7 @@
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 namespace nimbo {
 namespace {
@@ -52,24 +53,31 @@ int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
 
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open() {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
-    if (!t->start()) return nullptr;
+    std::string why;
+    if (!t->start(why)) {
+        if (why_not) *why_not = why;
+        return nullptr;
+    }
     return t;
 }
 
-bool TerminalBackend::start() {
+bool TerminalBackend::start(std::string& why_not) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* term = std::getenv("TERM");
     xterm_ = term != nullptr && std::strstr(term, "xterm") != nullptr;
     tmux_ = std::getenv("TMUX") != nullptr;
+    why_not = unusable_terminal(out_fd_);
+    if (!why_not.empty()) return false;
 
     // Our handlers go in first, so the library leaves its own for interrupt and termination off.
     sig::install(out_fd_);
     term_ = newterm(nullptr, stdout, stdin);
     if (term_ == nullptr) {
+        why_not = "the terminal cannot be started";
         sig::uninstall();
         return false;
     }

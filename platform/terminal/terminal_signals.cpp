@@ -13,8 +13,18 @@
 namespace nimbo::terminal_signals {
 namespace {
 
-constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process (SIGXFSZ is ignored by the program, so
+// that writing past the file-size limit fails instead), and the real-time signals.
+constexpr int kFatal[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                          SIGILL,  SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+                          SIGVTALRM, SIGPROF, SIGIO, SIGPWR,    SIGSTKFLT};
 constexpr int kMaxSignal = 65;
+
+template <class F>
+void for_each_fatal(F f) {
+    for (int sig : kFatal) f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) f(sig);
+}
 
 struct Bytes {
     char data[1024];
@@ -120,12 +130,12 @@ void install(int tty_fd) {
     g_have_modes = tcgetattr(tty_fd, &g_modes) == 0;
     g_left = 0;
     if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-    for (int sig : kFatal) {
+    for_each_fatal([](int sig) {
         struct sigaction cur{};
         sigaction(sig, nullptr, &cur);
-        if (cur.sa_handler == SIG_IGN) continue;  // nohup and the like: leave it ignored
+        if (cur.sa_handler == SIG_IGN) return;  // nohup and the like: leave it ignored
         install_one(sig, on_fatal);
-    }
+    });
     struct sigaction cur{};
     sigaction(SIGTSTP, nullptr, &cur);
     if (cur.sa_handler != SIG_IGN) install_one(SIGTSTP, on_stop);
