@@ -1,6 +1,8 @@
 #include "shell/month_commands.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <span>
@@ -47,7 +49,7 @@ std::string padded(std::string text, std::size_t width) {
 int list_months(bool all, std::ostream& out, std::ostream& err) {
     DIR* dir = ::opendir(".");
     if (!dir) {
-        err << "nimbolarium: cannot read the directory\n";
+        err << "nimbolarium: cannot read the directory: " << std::strerror(errno) << '\n';
         return kExitData;
     }
     std::vector<std::string> names;
@@ -96,11 +98,12 @@ int export_month(const std::string& month, std::string_view format, std::ostream
 
 int import_month(std::string_view csv, std::string_view file, const std::string& month, bool force, std::ostream& err) {
     std::string shown = shown_text(month);
-    struct stat st;
-    if (!force && ::lstat(month.c_str(), &st) == 0) {
+    auto exists = [&] {
         err << "nimbolarium: " << shown << ": exists; --force replaces it\n";
         return kExitData;
-    }
+    };
+    struct stat st;
+    if (!force && ::lstat(month.c_str(), &st) == 0) return exists();
     MonthTable table = read_month_csv(csv, file);
     if (!table.problems.empty()) {
         for (const std::string& p : table.problems) err << p << '\n';
@@ -110,10 +113,12 @@ int import_month(std::string_view csv, std::string_view file, const std::string&
     weather slots[kSlots]{};
     std::copy(table.days.begin(), table.days.end(), slots);
     MonthBytes bytes = encode_month(static_cast<std::int16_t>(table.days.size()), slots);
-    switch (save_file(month.c_str(), bytes)) {
+    // Asked again by the save itself, for a month that appeared while the table was read.
+    auto absent = [&](const FileStamp& there) { return force || there.path.empty(); };
+    switch (save_file(month.c_str(), bytes, absent)) {
     case SaveResult::Stored: return kExitOk;
+    case SaveResult::NotConfirmed: return exists();
     case SaveResult::CantOpen: err << "nimbolarium: " << shown << ": cannot write there\n"; break;
-    case SaveResult::NotConfirmed:  // nothing is asked
     case SaveResult::CantWrite: err << "nimbolarium: " << shown << ": writing failed; the old file is as it was\n"; break;
     }
     return kExitData;

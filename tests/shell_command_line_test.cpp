@@ -52,6 +52,7 @@ Ran run(const std::vector<std::string>& args, const std::string& input) {
 }
 
 const char* const kUsageHint = "Run with --help for more information.\n";
+const char* const kHeader = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment";
 
 class CommandLine : public MonthDirTest {
 protected:
@@ -63,6 +64,9 @@ protected:
         MonthBytes december = encode_month(2, slots);
         write("december", Bytes(december.begin(), december.end()));
         write("short", Bytes(10, 0));
+        MonthBytes empty = encode_month(0, slots);
+        write("empty", Bytes(empty.begin(), empty.end()));
+        std::ofstream("table.csv") << kHeader << "\n12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
         write(".hidden", Bytes(3, 'x'));
         std::filesystem::create_directory("subdir");
         MonthBytes inner = encode_month(1, slots);
@@ -79,7 +83,7 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         std::string err;
         int status;
     };
-    const std::string header = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\r\n";
+    const std::string header = std::string(kHeader) + "\r\n";
     const Case cases[] = {
         {{"--version"}, "", "nimbolarium 8.0\n", "", 0},
         {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] CSVFILE MONTH\n", "", 0},
@@ -112,17 +116,24 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "Total Rain This Month:             1.51\n"
          "Most Snowfall Was:                 0.00 on --/--/--\n"
          "Total Snow Fall This Month:        0.00\n", "", 0},
-        {{"list"}, "", "december        2  12/01/26  12/02/26\n", "", 0},
+        {{"report", "empty"}, "", "", "nimbolarium: empty: no records in use\n", 0},
+        {{"export", "empty"}, "", header, "", 0},
+        {{"export", "--format", "json", "empty"}, "", "[]\n", "", 0},
+        {{"list"}, "", "december        2  12/01/26  12/02/26\nempty           0  --/--/--  --/--/--\n", "", 0},
         {{"list", "--all"}, "",
          ".hidden        not a month file: 3 bytes, a month file has 4866\n"
          "december        2  12/01/26  12/02/26\n"
+         "empty           0  --/--/--  --/--/--\n"
          "fifo           not a month file: a FIFO\n"
          "short          not a month file: 10 bytes, a month file has 4866\n"
-         "subdir         not a month file: a directory\n", "", 0},
+         "subdir         not a month file: a directory\n"
+         "table.csv      not a month file: 116 bytes, a month file has 4866\n", "", 0},
         // Month names are taken in --dir, the table to import where the program was started.
         {{"-C", "subdir", "export", "inner"}, "",
          header + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\r\n", "", 0},
         {{"-C", "subdir", "import", "-", "inner"}, "", "", "nimbolarium: inner: exists; --force replaces it\n", 1},
+        {{"-C", "subdir", "import", "table.csv", "fresh"}, "", "", "", 0},
+        {{"-C", "subdir", "export", "fresh"}, "", header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n", "", 0},
         // With no command the menu program runs, in --dir too.
         {{"-C", "subdir"}, "BAinner\nx", "...    Current # of Records: 1\n", "", 0},
     };
@@ -138,7 +149,8 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, c.status);
     }
-    EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "december", "fifo", "short", "subdir"})) << "a command wrote a file";
+    EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "december", "empty", "fifo", "short", "subdir", "table.csv"}))
+        << "a command wrote a file";
 }
 
 }  // namespace
