@@ -22,9 +22,11 @@
 #include <wchar.h>
 
 #include "platform/key_sequences.hpp"
+#include "platform/write_all.hpp"
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 namespace nimbo {
 namespace {
@@ -44,41 +46,38 @@ std::string capability(const char* name) {
     return s;
 }
 
-void write_all(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+void write_all(int fd, std::string_view bytes) { nimbo::write_all(::write, fd, bytes.data(), bytes.size()); }
 
 // 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
 int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
 
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open() {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
-    if (!t->start()) return nullptr;
+    std::string why;
+    if (!t->start(why)) {
+        if (why_not) *why_not = why;
+        return nullptr;
+    }
     return t;
 }
 
-bool TerminalBackend::start() {
+bool TerminalBackend::start(std::string& why_not) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* term = std::getenv("TERM");
     xterm_ = term != nullptr && std::strstr(term, "xterm") != nullptr;
     tmux_ = std::getenv("TMUX") != nullptr;
+    why_not = unusable_terminal(out_fd_);
+    if (!why_not.empty()) return false;
 
     // Our handlers go in first, so the library leaves its own for interrupt and termination off.
     sig::install(out_fd_);
     term_ = newterm(nullptr, stdout, stdin);
     if (term_ == nullptr) {
+        why_not = "the terminal cannot be started";
         sig::uninstall();
         return false;
     }

@@ -21,9 +21,10 @@ namespace nimbo {
 
 class TerminalBackend : public Backend {
 public:
-    // The terminal on in_fd/out_fd (standard input and output); nullptr when the terminal's type
-    // is unknown to the terminal library.
-    static std::unique_ptr<TerminalBackend> open();
+    // The terminal on in_fd/out_fd (standard input and output); nullptr, with the reason in
+    // *why_not, when TERM is unset, unknown to the terminal library or names a terminal that
+    // cannot place the cursor.
+    static std::unique_ptr<TerminalBackend> open(std::string* why_not = nullptr);
     ~TerminalBackend() override;
 
     void present(const Screen&) override;
@@ -50,7 +51,7 @@ public:
 
 private:
     TerminalBackend() = default;
-    bool start();
+    bool start(std::string& why_not);
     void bind_run_time_keys();
     void emit(std::string_view bytes);  // control bytes, after what the library has buffered
     Event resized();
