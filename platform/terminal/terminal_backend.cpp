@@ -248,6 +248,15 @@ Event TerminalBackend::poll(int timeout_ms) {
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
         if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
+        while (answers_due_ > 0)
+            if (auto r = decoder_.next_reply()) {
+                if (r->final == 'c' && r->marker == '?') {
+                    --answers_due_;
+                    return Event{EventKind::Answer};
+                }
+            } else {
+                break;
+            }
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
@@ -321,6 +330,15 @@ bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     palette_changed_ = true;
     sig::set_palette_changed(true);
     tcdrain(out_fd_);  // one step's bytes are out before the next is made
+    return true;
+}
+
+bool TerminalBackend::request_answer() {
+    if (restored_ || closed_) return false;
+    // Primary device attributes: every terminal answers them, and in order, so the answer comes
+    // once what was sent before has been taken in.
+    emit("\033[c");
+    ++answers_due_;
     return true;
 }
 

@@ -38,6 +38,7 @@ public:
     bool utf8() const override { return utf8_; }
     Color display_color(Color c) const override { return terminal_palette_color(c, colors_); }
     bool load_palette(const PaletteRgb&) override;
+    bool request_answer() override;
     void reset_palette() override;
     void restore() override;
 
@@ -67,6 +68,7 @@ private:
     bool xterm_ = false;
     bool tmux_ = false;
     bool restored_ = false;
+    int answers_due_ = 0;  // device attributes asked for by request_answer(), not yet answered
     bool palette_changed_ = false;
     bool closed_ = false;
     // What the terminal shows: the model's version, its size, and whether it must be drawn anew.
