@@ -11,7 +11,8 @@
 
 namespace nimbo {
 
-enum class EventKind { None, Key, Resize, Closed };
+// Answer: the display has answered a request_answer().
+enum class EventKind { None, Key, Resize, Closed, Answer };
 
 struct Event {
     EventKind kind = EventKind::None;
@@ -43,6 +44,13 @@ public:
     virtual int rows() const = 0;
     virtual int colors() const = 0;  // 0: plain text without colours
     virtual bool utf8() const = 0;
+
+    // Ask the display to answer once it has taken in everything sent before it (a terminal answers
+    // requests in order); false where it cannot be asked. The answer comes from poll as Answer.
+    virtual bool request_answer() { return false; }
+    // The colour the display shows for c, in the form it draws fastest: a direct colour becomes the
+    // display's own nearest entry where it has no direct colours.
+    virtual Color display_color(Color c) const { return c; }
 
     // Redefine the display's 256-entry palette; false where the display cannot.
     virtual bool load_palette(const PaletteRgb&) { return false; }

@@ -1,5 +1,6 @@
 #include "platform/console.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -20,13 +21,17 @@ void Console::install(std::unique_ptr<Backend> backend) {
     input_ = InputBuffer([this] { return read_line(); });
     keys_.clear();
     closed_ = false;
-    pending_bg = 0;
-    pending_fg = 7;
-    video_mode = kTextMode;
-    last_shift = 0;
-    start_ms = backend_->now_ms();
-    on_resize = nullptr;
-    text_cursor = true;
+    display_cols_ = backend_->cols();
+    display_rows_ = backend_->rows();
+    pending_bg_ = 0;
+    pending_fg_ = 7;
+    video_mode_ = kTextMode;
+    last_shift_ = 0;
+    start_ms_ = backend_->now_ms();
+    resize_redraw_ = nullptr;
+    text_cursor_ = true;
+    next_step_ = kAnyTime;
+    awaiting_answer_ = gave_up_ = false;
 }
 
 void Console::write(std::string_view bytes) {
@@ -35,7 +40,7 @@ void Console::write(std::string_view bytes) {
 }
 
 void Console::clear() {
-    screen_.clear(pending_fg, pending_bg);
+    screen_.clear(pending_fg_, pending_bg_);
     backend_->screen_cleared();
 }
 
@@ -43,52 +48,94 @@ void Console::present() { backend_->present(screen_); }
 
 void Console::take(const Event& ev) {
     switch (ev.kind) {
-    case EventKind::Key: keys_.push_back(ev.key); break;
+    case EventKind::Key:
+        if (keys_.size() < kTypeAhead) keys_.push_back(ev.key);  // a full queue drops, as a keyboard's does
+        break;
     case EventKind::Resize:
+        display_cols_ = ev.cols;
+        display_rows_ = ev.rows;
         screen_.resize(ev.cols, ev.rows);
-        if (on_resize) on_resize();
+        if (resize_redraw_) resize_redraw_();
         present();
         break;
     case EventKind::Closed: closed_ = true; break;
+    case EventKind::Answer: awaiting_answer_ = gave_up_ = false; break;
     case EventKind::None: break;
     }
 }
 
 Key Console::next_key() {
-    while (keys_.empty()) {
+    while (keys_.empty() || too_small()) {
         if (closed_) throw ProgramExit{0};
         present();
         take(backend_->poll(-1));
     }
     Key k = keys_.front();
     keys_.pop_front();
-    last_shift = k.shift;
+    last_shift_ = k.shift;
     return k;
 }
 
 bool Console::key_waiting() {
     // A program that looks for keys between steps shows each step.
     present();
-    if (keys_.empty() && !closed_) take(backend_->poll(0));
+    if ((keys_.empty() || too_small()) && !closed_) take(backend_->poll(0));
+    bool waiting = !keys_.empty() && !too_small();
     // Nothing can arrive any more: a loop that waits for a key would spin for ever.
-    if (keys_.empty() && closed_) throw ProgramExit{0};
-    return !keys_.empty();
+    if (!waiting && closed_) throw ProgramExit{0};
+    return waiting;
 }
 
 void Console::wait(int ms) {
     if (ms <= 0) return;
     present();
-    if (closed_) {
+    if (closed_ || keys_.size() >= kTypeAhead) {
         backend_->sleep_ms(ms);
         return;
     }
     take(backend_->poll(ms));
 }
 
+bool Console::await_frame() {
+    // Times in 1/70 ms, so that a frame is 1000 of them.
+    constexpr std::int64_t frame = 1000, per_ms = frames_per_second;
+    for (;;) {
+        if ((!keys_.empty() && !too_small()) || closed_) return false;
+        std::int64_t now = backend_->now_ms();
+        if (awaiting_answer_ && now - asked_ms_ >= answer_timeout_ms) gave_up_ = true;
+        std::int64_t until;
+        if (now * per_ms < next_step_)
+            until = (next_step_ + per_ms - 1) / per_ms;
+        else if (awaiting_answer_ && !gave_up_)
+            until = asked_ms_ + answer_timeout_ms;
+        else
+            break;
+        take(backend_->poll(static_cast<int>(std::max<std::int64_t>(until - now, 1))));
+    }
+    // A step on time keeps the frame clock's beat; a late one starts it again from itself.
+    std::int64_t now = backend_->now_ms() * per_ms;
+    next_step_ = (now - next_step_ < per_ms ? next_step_ : now) + frame;
+    return true;
+}
+
+void Console::step_sent() {
+    // One request at a time: after one has gone unanswered, its late answer starts them again.
+    if (awaiting_answer_ || !backend_->request_answer()) return;
+    awaiting_answer_ = true;
+    asked_ms_ = backend_->now_ms();
+}
+
 std::string Console::read_line() {
     std::string line;
-    std::vector<std::pair<int, int>> marks;  // cursor before each echoed character
-    std::vector<std::size_t> starts;         // where each character begins in line
+    // Where each character's echo began, in rows counted from the top of everything the screen
+    // has scrolled away, so that erasing still finds it after the echo scrolled the screen.
+    struct Mark {
+        std::int64_t row;
+        int col;
+        std::size_t start;  // where the character begins in line
+    };
+    std::vector<Mark> marks;
+    bool dropping = false;  // the rest of a character that did not fit
     for (;;) {
         Key k;
         try {
@@ -102,26 +149,42 @@ std::string Console::read_line() {
             return line + '\n';
         }
         if (k.ch == 8 || k.ch == 127) {
-            if (starts.empty()) continue;
-            auto [r, c] = marks.back();
+            dropping = false;
+            if (marks.empty()) continue;
+            Mark m = marks.back();
+            // A resize may have cut the screen below the mark: erase only what is still shown.
             int er = screen_.cursor_row(), ec = screen_.cursor_col();
-            // Blank what the character took on screen, then put the cursor back.
-            for (int rr = r, cc = c; rr < er || (rr == er && cc < ec);) {
+            std::int64_t row = m.row - static_cast<std::int64_t>(screen_.scrolled());
+            // Off the top: scrolled away; below the bottom or past the right edge: cut off.
+            bool shown = row >= 0 && row < screen_.rows() && m.col < screen_.cols();
+            int r = er, c = ec;
+            if (row < 0) r = 0, c = 0;
+            else if (row < screen_.rows()) r = static_cast<int>(row), c = std::min(m.col, screen_.cols() - 1);
+            if (r > er || (r == er && c > ec)) r = er, c = ec;
+            // Blank what the character took on screen (at least its own cell), then put the
+            // cursor back.
+            for (int rr = r, cc = c, n = 0; shown && (n++ == 0 || rr < er || (rr == er && cc < ec));) {
                 screen_.at(rr, cc) = Cell{U' ', screen_.text_fg(), screen_.text_bg()};
                 if (++cc >= screen_.cols()) { cc = 0; ++rr; }
+                if (rr >= screen_.rows()) break;
             }
             screen_.move_cursor(r, c);
             backend_->text_written("\b \b");
-            line.resize(starts.back());
+            line.resize(m.start);
             marks.pop_back();
-            starts.pop_back();
             continue;
         }
         if (k.ch == 0 || (k.ch < 32 && k.ch != 9) || k.ch == 127) continue;  // no character to type
-        bool continuation = (k.ch & 0xC0) == 0x80 && !starts.empty();
+        bool continuation = (k.ch & 0xC0) == 0x80 && !marks.empty();
+        if (continuation && dropping) continue;
         if (!continuation) {
-            marks.emplace_back(screen_.cursor_row(), screen_.cursor_col());
-            starts.push_back(line.size());
+            // A character goes in whole or not at all.
+            std::size_t need = k.ch >= 0xF0 && k.ch < 0xF8 ? 4 : k.ch >= 0xE0 && k.ch < 0xF0 ? 3 : k.ch >= 0xC0 && k.ch < 0xE0 ? 2 : 1;
+            dropping = line.size() + need > kMaxLine;
+            if (dropping) continue;
+            marks.push_back({screen_.cursor_row() + static_cast<std::int64_t>(screen_.scrolled()), screen_.cursor_col(), line.size()});
+        } else if (line.size() >= kMaxLine) {
+            continue;
         }
         line += static_cast<char>(k.ch);
         char c = static_cast<char>(k.ch);
@@ -142,39 +205,48 @@ bool mode_available(std::int16_t mode, int colors) {
 }
 }  // namespace
 
-std::int16_t _setvideomode(std::int16_t mode) {
-    Console& c = con();
-    if (!mode_available(mode, c.backend().colors())) return 0;
-    auto graphics = [](std::int16_t m) { return m != kTextMode && m != kMonoText; };
-    bool was_graphics = graphics(c.video_mode);
-    c.video_mode = mode == kStartupMode ? kTextMode : mode;
-    c.on_resize = nullptr;
+std::int16_t Console::set_video_mode(std::int16_t mode) {
+    if (!mode_available(mode, backend_->colors())) return 0;
+    auto graphics = [](int m) { return m != kTextMode && m != kMonoText; };
+    bool was_graphics = graphics(video_mode_);
+    video_mode_ = mode == kStartupMode ? kTextMode : mode;
+    resize_redraw_ = nullptr;
     // A graphics screen shows no text cursor; the text screen gets its own setting back.
-    if (!was_graphics && graphics(c.video_mode)) {
-        c.text_cursor = c.screen().cursor_visible();
-        c.screen().set_cursor_visible(false);
-    } else if (was_graphics && !graphics(c.video_mode)) {
-        c.screen().set_cursor_visible(c.text_cursor);
+    if (!was_graphics && graphics(video_mode_)) {
+        text_cursor_ = screen_.cursor_visible();
+        screen_.set_cursor_visible(false);
+    } else if (was_graphics && !graphics(video_mode_)) {
+        screen_.set_cursor_visible(text_cursor_);
     }
-    if (was_graphics) c.backend().reset_palette();
+    if (was_graphics) backend_->reset_palette();
     // A mode change clears the display to black; text mode shows light grey on black.
-    c.pending_bg = 0;
-    c.pending_fg = 7;
-    c.screen().clear(7, 0);
+    pending_bg_ = 0;
+    pending_fg_ = 7;
+    screen_.clear(7, 0);
     if (mode == kVga256) start_graphics();
     return mode == kStartupMode ? 1 : mode;
 }
 
-std::int32_t _setbkcolor(std::int32_t color) {
-    auto old = static_cast<std::int32_t>(con().pending_bg);
-    con().pending_bg = static_cast<Color>(color & 15);
+Color Console::set_background(Color c) {
+    Color old = pending_bg_;
+    pending_bg_ = c;
     return old;
 }
 
-std::int16_t _settextcolor(std::int16_t color) {
-    auto old = static_cast<std::int16_t>(con().pending_fg);
-    con().pending_fg = static_cast<Color>(color & 15);
+Color Console::set_text_color(Color c) {
+    Color old = pending_fg_;
+    pending_fg_ = c;
     return old;
+}
+
+std::int16_t _setvideomode(std::int16_t mode) { return con().set_video_mode(mode); }
+
+std::int32_t _setbkcolor(std::int32_t color) {
+    return static_cast<std::int32_t>(con().set_background(static_cast<Color>(color & 15)));
+}
+
+std::int16_t _settextcolor(std::int16_t color) {
+    return static_cast<std::int16_t>(con().set_text_color(static_cast<Color>(color & 15)));
 }
 
 std::int16_t _displaycursor(std::int16_t on) {
@@ -248,13 +320,13 @@ unsigned _bios_keybrd(unsigned service) {
         const Key& k = con().keys().front();
         return (static_cast<unsigned>(k.scan) << 8 | k.ch) | 0x10000u;  // non-zero even for a 0 code
     }
-    case 2: return con().last_shift;
+    case 2: return con().shift_state();
     default: return 0;
     }
 }
 
 std::int32_t clock() {
-    auto ms = static_cast<std::uint64_t>(con().backend().now_ms() - con().start_ms);
+    auto ms = static_cast<std::uint64_t>(con().elapsed_ms());
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 

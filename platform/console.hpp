@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ namespace nimbo {
 struct ProgramExit {
     int status;
 };
+
+// Display modes.
+constexpr std::int16_t kTextMode = 3, kStartupMode = -1, kMonoText = 7, kVga16 = 18, kVga256 = 19;
 
 class Console {
 public:
@@ -38,33 +42,66 @@ public:
     void present();                       // hand the screen to the backend
 
     // Keyboard: wait for and remove the next key; the input's end ends the program.
+    // While the display is smaller than the screen model's minimum (the backend shows a notice
+    // instead of the screen), keys wait in the queue until it is large enough again.
     Key next_key();
     bool key_waiting();  // takes in what has arrived, without waiting
-    // Sleep up to ms while taking in keys and resizes.
+    // Sleep up to ms while taking in keys and resizes. Keys typed ahead are taken in only while
+    // fewer than kTypeAhead wait; the rest stay with the input until they are read.
     void wait(int ms);
-    std::string read_line();  // the line editor: echo, Backspace, Enter
+    static constexpr std::size_t kTypeAhead = 65536;
+    // The line editor: echo, Backspace, Enter. A line keeps at most kMaxLine bytes, as a
+    // terminal's own line editing does; what is typed beyond that is dropped unseen.
+    std::string read_line();
+    static constexpr std::size_t kMaxLine = 4095;
 
-    Color pending_bg = 0, pending_fg = 7;
-    int video_mode = 3;
-    std::uint8_t last_shift = 0;
-    std::int64_t start_ms = 0;
+    // Animation steps paced to the display (palette loads, repaints of a graphics screen): one per
+    // frame of its 70 Hz refresh, and only once the display has shown the step before. await_frame
+    // waits for both, taking in keys and resizes meanwhile; false, and at once, when a key is
+    // waiting, so the step is not shown. step_sent follows each step with a request the display
+    // answers when it has caught up; one left unanswered for answer_timeout_ms leaves the frame
+    // clock alone pacing the steps until its answer comes.
+    static constexpr int frames_per_second = 70;
+    static constexpr int answer_timeout_ms = 250;
+    bool await_frame();
+    void step_sent();
+
+    // The colours the next clear and the next text use (PC colours 0..15); each returns the old.
+    Color set_background(Color c);
+    Color set_text_color(Color c);
+    // The display mode (kTextMode, kVga256, ...); 0 when the display cannot show the mode. A
+    // change clears the screen, drops the resize redraw and hides the cursor in graphics.
+    int video_mode() const { return video_mode_; }
+    std::int16_t set_video_mode(std::int16_t mode);
     // Called after a resize has given the screen its new size, before it is shown: a graphics
     // screen draws its picture again. Every display-mode change drops it.
-    std::function<void()> on_resize;
-    bool text_cursor = true;  // the text screen's cursor setting while a graphics mode hides it
+    void set_resize_redraw(std::function<void()> redraw) { resize_redraw_ = std::move(redraw); }
+    bool has_resize_redraw() const { return static_cast<bool>(resize_redraw_); }
+    std::uint8_t shift_state() const { return last_shift_; }  // of the key read last
+    std::int64_t elapsed_ms() const { return backend_->now_ms() - start_ms_; }
 
 private:
     void take(const Event& ev);
+    bool too_small() const { return display_cols_ < Screen::min_cols || display_rows_ < Screen::min_rows; }
 
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     InputBuffer input_;
     std::deque<Key> keys_;
     bool closed_ = false;
+    static constexpr std::int64_t kAnyTime = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t next_step_ = kAnyTime;  // earliest time of the next paced step, in 1/70 ms
+    bool awaiting_answer_ = false, gave_up_ = false;
+    std::int64_t asked_ms_ = 0;
+    int display_cols_ = Screen::min_cols, display_rows_ = Screen::min_rows;  // the display's real size
+    Color pending_bg_ = 0, pending_fg_ = 7;
+    int video_mode_ = kTextMode;
+    std::uint8_t last_shift_ = 0;
+    std::int64_t start_ms_ = 0;
+    std::function<void()> resize_redraw_;
+    bool text_cursor_ = true;  // the text screen's cursor setting while a graphics mode hides it
 };
 
-// Display modes.
-constexpr std::int16_t kTextMode = 3, kStartupMode = -1, kMonoText = 7, kVga16 = 18, kVga256 = 19;
 std::int16_t _setvideomode(std::int16_t mode);  // 0 when the display cannot show the mode
 std::int32_t _setbkcolor(std::int32_t color);
 std::int16_t _settextcolor(std::int16_t color);

@@ -1,35 +1,56 @@
 #include "platform/memory_backend.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace nimbo {
 
 void MemoryBackend::type(std::string_view bytes) {
     for (unsigned char b : bytes) press(key_for_byte(b));
 }
 
-void MemoryBackend::press(Key key) { events_.push_back({0, Event{EventKind::Key, key, 0, 0}}); }
+void MemoryBackend::press(Key key) { press_later(0, key); }
 
-void MemoryBackend::press_later(int polls, Key key) { events_.push_back({polls, Event{EventKind::Key, key, 0, 0}}); }
+void MemoryBackend::press_later(int polls, Key key) { events_.push_back({polls, 0, Event{EventKind::Key, key, 0, 0}}); }
 
-void MemoryBackend::resize_to(int cols, int rows) { events_.push_back({0, Event{EventKind::Resize, {}, cols, rows}}); }
+void MemoryBackend::press_at(std::int64_t ms, Key key) { events_.push_back({0, ms, Event{EventKind::Key, key, 0, 0}}); }
+
+void MemoryBackend::resize_to(int cols, int rows) { events_.push_back({0, 0, Event{EventKind::Resize, {}, cols, rows}}); }
 
 Event MemoryBackend::poll(int timeout_ms) {
-    if (!events_.empty()) {
-        if (events_.front().polls_left <= 0) {
-            Event e = events_.front().event;
-            events_.pop_front();
-            return e;
-        }
-        --events_.front().polls_left;
-        if (timeout_ms > 0) now_ += timeout_ms;
-        return Event{};
-    }
     // Everything a test types is queued up front: an empty queue is the end of the input.
-    return Event{EventKind::Closed};
+    if (events_.empty()) return Event{EventKind::Closed};
+    const std::int64_t until = timeout_ms < 0 ? std::numeric_limits<std::int64_t>::max() : now_ + timeout_ms;
+    Queued& next = events_.front();
+    // The next event comes once the program has looked for it often enough, and not before its time.
+    const bool counting = next.polls_left > 0;
+    const std::int64_t event_at = std::max(next.at, now_);
+    if (!answers_.empty() && answers_.front() <= until && (counting || answers_.front() <= event_at)) {
+        now_ = std::max(now_, answers_.front());
+        answers_.pop_front();
+        return Event{EventKind::Answer};
+    }
+    if (!counting && event_at <= until) {
+        now_ = event_at;
+        Event e = next.event;
+        events_.pop_front();
+        return e;
+    }
+    if (counting) --next.polls_left;
+    if (timeout_ms > 0) now_ = until;
+    return Event{};
 }
 
 bool MemoryBackend::load_palette(const PaletteRgb& p) {
     if (!opt_.palette) return false;
     palettes.push_back(p);
+    palette_ms.push_back(now_);
+    return true;
+}
+
+bool MemoryBackend::request_answer() {
+    ++requests;
+    if (opt_.answer_ms >= 0) answers_.push_back(now_ + opt_.answer_ms);
     return true;
 }
 

@@ -63,6 +63,8 @@ public:
 
     // Bumped on every change so a backend can skip presenting an unchanged screen.
     std::uint64_t version() const { return version_; }
+    // How many rows the screen has scrolled up since it was made.
+    std::uint64_t scrolled() const { return scrolled_; }
     void touch() { ++version_; }
 
 private:
@@ -76,6 +78,7 @@ private:
     bool cursor_visible_ = true;
     Color fg_ = 7, bg_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t scrolled_ = 0;
     // Partial UTF-8 sequence carried between writes.
     std::uint32_t utf8_acc_ = 0;
     int utf8_need_ = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/terminal_colors.hpp"
+#include "platform/terminal/terminal_colors.hpp"
 
 namespace nimbo {
 namespace {
@@ -34,6 +34,13 @@ TEST(TerminalColors, PcPaletteAndDirectColoursOnEachKindOfTerminal) {
         EXPECT_EQ(fg.color, c.fg) << c.name;
         EXPECT_EQ(fg.bold, c.bold) << c.name;
         EXPECT_EQ(terminal_bg(c.c, c.colors), c.bg) << c.name;
+        // Worked out once for a whole picture, the colour shows the same; a direct one on 256
+        // colours becomes a palette entry.
+        Color once = terminal_palette_color(c.c, c.colors);
+        EXPECT_EQ(terminal_fg(once, c.colors).color, c.fg) << c.name;
+        EXPECT_EQ(terminal_fg(once, c.colors).bold, c.bold) << c.name;
+        EXPECT_EQ(terminal_bg(once, c.colors), c.bg) << c.name;
+        EXPECT_EQ(is_palette_color(once), is_palette_color(c.c) || (is_rgb_color(c.c) && c.colors >= 256)) << c.name;
     }
 }
 

@@ -116,6 +116,7 @@ TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
 // A picture with a line in colour 5 along y 2 (what the top row's upper halves show) on the console, and palette values whose entry n is grey n/4.
 struct GraphicsScreen {
     explicit GraphicsScreen(MemoryBackend::Options o) : s(o) {
+        s.backend().press_at(3'600'000, key_for_byte('x'));  // the input goes on meanwhile
         for (std::uint32_t n = 0; n < 512; ++n) greys[n] = n % 256 / 4 * 0x010101;
         _setvideomode(19);
         _setcolor(5);
@@ -129,16 +130,16 @@ struct GraphicsScreen {
 TEST(GraphicsMode, WithAPaletteTheCellsNamePaletteEntriesAndLaterLoadsOnlyLoad) {
     GraphicsScreen g({});
     _remapallpalette(g.greys);
-    int presents = g.s.backend().presents;
+    auto presents = g.s.backend().presents.size();
     EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, palette_color(5), palette_color(0)}));
     EXPECT_EQ(g.s.cell(24, 79), (Cell{kUpperHalfBlock, palette_color(0), palette_color(0)}));
     _remapallpalette(g.greys + 1);
     ASSERT_EQ(g.s.backend().palettes.size(), 2u);
     EXPECT_EQ(g.s.backend().palettes[1][5], 0x040404u);  // grey 6/4 = 1
-    EXPECT_EQ(g.s.backend().presents, presents);
+    EXPECT_EQ(g.s.backend().presents.size(), presents);
     _lineto(0, 199);  // a changed picture is painted again with the next load
     _remapallpalette(g.greys);
-    EXPECT_EQ(g.s.backend().presents, presents + 1);
+    EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
 }
 
 TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
@@ -148,10 +149,10 @@ TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
     values[0] = 0x3F00;   // green
     _remapallpalette(values);
     EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(255, 0, 0), rgb_color(0, 255, 0)}));
-    int presents = g.s.backend().presents;
+    auto presents = g.s.backend().presents.size();
     _remapallpalette(g.greys + 4);
     EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(8, 8, 8), rgb_color(4, 4, 4)}));
-    EXPECT_EQ(g.s.backend().presents, presents + 1);
+    EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
     EXPECT_TRUE(g.s.backend().palettes.empty());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/vga/graphics.hpp"
 #include "platform/vga/palette.hpp"
@@ -14,11 +15,26 @@ namespace {
 
 const std::string kNotice = "\f\n\n\n\n\n                       Hit Any Key to Exit Screen Saver...";
 
-// Runs the saver for `steps` palette steps: the key comes after the notice's pause and that many
-// looks for a key.
+// The notice pauses 6 s from the clock's start; then, on a display that answers at once, a
+// palette step comes on each frame of the 70 Hz display clock, the first at once.
+constexpr std::int64_t kFirstStep = 6000;
+std::int64_t step_ms(int k) { return kFirstStep + (k * 1000 + 69) / 70; }
+
+// Runs the saver for `steps` palette steps: the key comes when the next one would.
 void run_steps(Session& s, int steps, char key = 'x') {
-    s.backend().press_later(1 + steps, key_for_byte(static_cast<std::uint8_t>(key)));
+    s.backend().press_at(step_ms(steps), key_for_byte(static_cast<std::uint8_t>(key)));
     ASSERT_EQ(s.run(saver), -1);
+}
+
+// When each step went out: a palette load, or without a palette a repaint in the graphics mode
+// (after the mode's black screen, shown at the loop's first look for a key).
+std::vector<std::int64_t> step_times(Session& s, bool palette) {
+    if (palette) return s.backend().palette_ms;
+    std::vector<std::int64_t> t;
+    for (std::int64_t ms : s.backend().presents)
+        if (ms >= kFirstStep) t.push_back(ms);
+    if (!t.empty()) t.erase(t.begin());
+    return t;
 }
 
 TEST(Rainbow, RunsThroughBlackBlueWhiteRedTwice) {
@@ -68,7 +84,7 @@ TEST(Saver, DrawsTheFanOnceInPaletteIndices) {
 TEST(Saver, EachStepLoadsThePaletteTurnedBy21AndNothingElse) {
     Session few;
     run_steps(few, 2);
-    int presents_for_two = few.backend().presents;
+    auto presents_for_two = few.backend().presents.size();
 
     Session s;
     run_steps(s, 257);
@@ -81,12 +97,12 @@ TEST(Saver, EachStepLoadsThePaletteTurnedBy21AndNothingElse) {
     for (int k = 0; k < 256; ++k) ASSERT_EQ(loads[k][0], colour_rgb(rainbow[21 * k % 256])) << "step " << k;
     EXPECT_EQ(loads[256], loads[0]);
     // The picture went out once, in palette entries; steps only load palettes.
-    EXPECT_EQ(s.backend().presents, presents_for_two);
+    EXPECT_EQ(s.backend().presents.size(), presents_for_two);
 
     // The key is left for the main menu; the text mode and the palette are back.
     ASSERT_EQ(Console::get().keys().size(), 1u);
     EXPECT_EQ(Console::get().keys().front().ch, 'x');
-    EXPECT_EQ(Console::get().video_mode, kTextMode);
+    EXPECT_EQ(Console::get().video_mode(), kTextMode);
     EXPECT_EQ(s.backend().palette_resets, 1);
     EXPECT_EQ(s.transcript(), kNotice);
 }
@@ -94,12 +110,86 @@ TEST(Saver, EachStepLoadsThePaletteTurnedBy21AndNothingElse) {
 TEST(Saver, WithoutPaletteEachStepRepaintsInTheTurnedColours) {
     Session once({.palette = false});
     run_steps(once, 1);
-    int presents_for_one = once.backend().presents;
+    auto presents_for_one = once.backend().presents.size();
 
     Session s({.palette = false});
     run_steps(s, 3);
     EXPECT_TRUE(s.backend().palettes.empty());
-    EXPECT_EQ(s.backend().presents, presents_for_one + 2);
+    EXPECT_EQ(s.backend().presents.size(), presents_for_one + 2);
+}
+
+// Steps follow the display: at most one a frame (1000/70 ms, so 14 or 15 ms apart on a millisecond
+// clock), and each only once the display has answered that it has shown the one before, or, when it
+// leaves that unanswered, on the frame clock alone.
+TEST(SaverPacing, StepsComeNoFasterThanTheDisplayShowsThem) {
+    struct Case {
+        bool palette;
+        int answer_ms;                 // negative: the display never answers
+        std::int64_t first_gap_min, first_gap_max;  // between the first two steps
+        std::int64_t gap_min, gap_max;              // between later ones
+        bool asks_once;  // else after every step
+    } cases[] = {
+        {true, 0, 14, 15, 14, 15, false},  // one step a frame
+        {false, 0, 14, 15, 14, 15, false},
+        {true, 40, 40, 40, 40, 40, false},  // as fast as the display answers
+        {false, 100, 100, 100, 100, 100, false},
+        {true, -1, 250, 264, 14, 15, true},  // one request waits out its time, then the frame clock
+        {false, -1, 250, 264, 14, 15, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.palette ? "palette" : "repaint") << ", answer " << c.answer_ms);
+        Session s({.palette = c.palette, .answer_ms = c.answer_ms});
+        s.backend().press_at(kFirstStep + 5000, key_for_byte('x'));
+        ASSERT_EQ(s.run(saver), -1);
+        std::vector<std::int64_t> t = step_times(s, c.palette);
+        ASSERT_GE(t.size(), 40u);
+        EXPECT_EQ(t[0], kFirstStep);
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            std::int64_t gap = t[k] - t[k - 1];
+            ASSERT_GE(gap, k == 1 ? c.first_gap_min : c.gap_min) << "step " << k;
+            ASSERT_LE(gap, k == 1 ? c.first_gap_max : c.gap_max) << "step " << k;
+        }
+        if (c.answer_ms == 0) {
+            EXPECT_EQ(t.size(), 5u * 70u);  // no frame missed
+        }
+        EXPECT_EQ(s.backend().requests, c.asks_once ? 1 : static_cast<int>(t.size()));
+    }
+}
+
+// A key ends the loop at once, whenever it comes: no step goes out after it, none due before it
+// is left out, and the saver has returned at the key's own clock time.
+TEST(SaverPacing, AKeyAtAnyMomentEndsTheLoopBeforeTheNextStep) {
+    struct Case {
+        const char* moment;
+        bool palette;
+        int answer_ms;
+        std::int64_t key_ms;
+        std::size_t steps;  // shown before the key
+    } cases[] = {
+        {"on a step's frame", true, 0, step_ms(3), 3},
+        {"just after a step", true, 0, step_ms(3) + 1, 4},
+        {"just before the next frame", true, 0, step_ms(4) - 1, 4},
+        {"while waiting for the answer", true, 40, kFirstStep + 2 * 40 + 20, 3},
+        {"while a request goes unanswered", true, -1, kFirstStep + 100, 1},
+        {"after the display stopped answering", true, -1, kFirstStep + 250 + 7, 2},
+        {"between repaints", false, 0, step_ms(5) + 9, 6},
+        {"while waiting for a repaint's answer", false, 100, kFirstStep + 150, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        Session s({.palette = c.palette, .answer_ms = c.answer_ms});
+        s.backend().press_at(c.key_ms, key_for_byte('q'));
+        ASSERT_EQ(s.run(saver), -1);
+        std::vector<std::int64_t> t = step_times(s, c.palette);
+        EXPECT_EQ(t.size(), c.steps);
+        if (!t.empty()) {
+            EXPECT_LT(t.back(), c.key_ms);
+        }
+        EXPECT_EQ(s.backend().now_ms(), c.key_ms);
+        EXPECT_EQ(Console::get().video_mode(), kTextMode);
+        ASSERT_EQ(Console::get().keys().size(), 1u);
+        EXPECT_EQ(Console::get().keys().front().ch, 'q');
+    }
 }
 
 TEST(Saver, KeyTypedDuringTheNoticeEndsItBeforeAnyPaletteAndIsTheMenusChoice) {

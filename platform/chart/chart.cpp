@@ -94,7 +94,7 @@ std::int16_t _pg_chart(chartenv* env, const char* const* categories, const float
     shown.categories.clear();
     for (int k = 0; k < n; ++k) shown.categories.emplace_back(categories[k] ? categories[k] : "");
     shown.values.assign(values, values + n);
-    con.on_resize = [] { shown.redraw(); };
+    con.set_resize_redraw([] { shown.redraw(); });
     return 0;
 }
 

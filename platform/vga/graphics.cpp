@@ -22,7 +22,7 @@ Graphics& gfx() {
     return g;
 }
 
-bool graphics_on() { return Console::get().video_mode == kVga256; }
+bool graphics_on() { return Console::get().video_mode() == kVga256; }
 
 void show(const std::array<Color, 256>& colors) {
     Console& con = Console::get();
@@ -77,22 +77,28 @@ std::int16_t _ellipse(std::int16_t fill, std::int16_t x1, std::int16_t y1, std::
 std::int16_t _remapallpalette(const std::uint32_t* colors) {
     if (!graphics_on()) return 0;
     Console& con = Console::get();
+    // A palette change shows at the display's next frame; one typed meanwhile ends the animation
+    // before this step.
+    if (!con.await_frame()) return 1;
     Graphics& g = gfx();
     PaletteRgb rgb = palette_rgb(colors);
     std::array<Color, 256> cells{};
     if (con.backend().load_palette(rgb)) {
         // The cells name palette entries: they are painted once, and again only when the
         // picture or the screen's size has changed.
-        if (g.indexed_shown && g.shown_cols == con.screen().cols() && g.shown_rows == con.screen().rows()) return 1;
-        for (unsigned n = 0; n < cells.size(); ++n) cells[n] = palette_color(n);
+        if (!g.indexed_shown || g.shown_cols != con.screen().cols() || g.shown_rows != con.screen().rows()) {
+            for (unsigned n = 0; n < cells.size(); ++n) cells[n] = palette_color(n);
+            show(cells);
+            g.indexed_shown = true;
+        }
+    } else {
+        // Each entry's colour is worked out once, then every cell painted from the table.
+        for (std::size_t n = 0; n < cells.size(); ++n)
+            cells[n] = con.backend().display_color(rgb_color(rgb[n] >> 16 & 0xFF, rgb[n] >> 8 & 0xFF, rgb[n] & 0xFF));
         show(cells);
-        g.indexed_shown = true;
-        return 1;
+        g.indexed_shown = false;
     }
-    for (std::size_t n = 0; n < cells.size(); ++n)
-        cells[n] = rgb_color(rgb[n] >> 16 & 0xFF, rgb[n] >> 8 & 0xFF, rgb[n] & 0xFF);
-    show(cells);
-    g.indexed_shown = false;
+    con.step_sent();
     return 1;
 }
 

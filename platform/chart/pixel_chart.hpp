@@ -1,0 +1,19 @@
+// Drawing a column chart into a picture of pixels: the chart's plan for the screen of cells the
+// picture covers, scaled to the pixels of a cell, so that both show the same scale, slots and
+// texts in the same places; lines are one pixel wide, columns exact to the pixel, and each
+// character is drawn from the font in the middle of its cell.
+#pragma once
+#include <cstdint>
+
+#include "platform/chart/bitmap_font.hpp"
+#include "platform/chart/chart.hpp"
+#include "platform/chart/picture.hpp"
+
+namespace nimbo {
+
+// The picture covers a screen of cols x rows cells; it is filled whole, its pixels PC colour
+// indices (chart_color). The same rules and result as draw_chart on that screen.
+std::int16_t draw_pixel_chart(Picture& picture, const BitmapFont& font, int cols, int rows, const chartenv& env,
+                              const char* const* categories, const float* values, int n);
+
+}  // namespace nimbo

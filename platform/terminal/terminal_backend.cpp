@@ -1,0 +1,455 @@
+#include "platform/terminal/terminal_backend.hpp"
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <wchar.h>
+
+#include "platform/key_sequences.hpp"
+#include "platform/write_all.hpp"
+#include "platform/terminal/key_map.hpp"
+#include "platform/terminal/terminal_colors.hpp"
+#include "platform/terminal/terminal_signals.hpp"
+#include "platform/terminal/terminal_type.hpp"
+
+namespace nimbo {
+
+// What the library is given for one cell.
+struct Look {
+    int pair = 0;
+    attr_t attr = A_NORMAL;
+};
+
+namespace {
+
+namespace sig = terminal_signals;
+
+// xterm: Alt sends Escape before the key, and the keypad sends its own sequences even with Num
+// Lock, so that keypad digits can be told from the digit row. The earlier settings are saved
+// first and put back on leaving.
+constexpr std::string_view kXtermSave = "\033[?1036s\033[?1035s";
+constexpr std::string_view kXtermSet = "\033[?1036h\033[?1035l";
+constexpr std::string_view kXtermRestore = "\033[?1036r\033[?1035r";
+
+std::string capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    return s;
+}
+
+void write_all(int fd, std::string_view bytes) { nimbo::write_all(::write, fd, bytes.data(), bytes.size()); }
+
+// 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
+int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
+
+cchar_t library_cell(char32_t ch, const Look& look) {
+    // A character that does not take exactly one column would push the rest of the row aside:
+    // show a stand-in instead.
+    wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
+    if (ch > 0x10FFFF || wcwidth(text[0]) != 1) text[0] = L'?';
+    cchar_t out;
+    setcchar(&out, text, look.attr, 0, &look.pair);
+    return out;
+}
+
+// Output of the library's attribute changes, collected instead of written.
+std::string* g_collected = nullptr;
+int collect(int c) {
+    g_collected->push_back(static_cast<char>(c));
+    return c;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
+    std::unique_ptr<TerminalBackend> t(new TerminalBackend());
+    std::string why;
+    if (!t->start(why)) {
+        if (why_not) *why_not = why;
+        return nullptr;
+    }
+    return t;
+}
+
+bool TerminalBackend::start(std::string& why_not) {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const char* term = std::getenv("TERM");
+    xterm_ = term != nullptr && std::strstr(term, "xterm") != nullptr;
+    tmux_ = std::getenv("TMUX") != nullptr;
+    why_not = unusable_terminal(out_fd_);
+    if (!why_not.empty()) return false;
+
+    // Our handlers go in first, so the library leaves its own for interrupt and termination off.
+    sig::install(out_fd_);
+    term_ = newterm(nullptr, stdout, stdin);
+    if (term_ == nullptr) {
+        why_not = "the terminal cannot be started";
+        sig::uninstall();
+        return false;
+    }
+    set_term(term_);
+    cbreak();  // Ctrl-C stays a signal
+    noecho();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    if (has_colors() && start_color() == OK) colors_ = COLORS;
+    typeahead(-1);  // a frame is drawn whole even when keys are waiting
+    if (colors_ > 0 && !capability("clear").empty() && !capability("home").empty()) {
+        if (tigetflag("bce") > 0)
+            clearing_ = Clearing::Erase;
+        else if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0))
+            clearing_ = Clearing::Repeat;
+    }
+    shown_ = ShownCells(clearing_ == Clearing::Repeat);
+    bind_run_time_keys();
+
+    if (can_change_color()) {
+        palette_reset_ = capability("oc");
+        if (palette_reset_.empty()) palette_reset_ = "\033]104\007";
+    } else if (tmux_) {
+        palette_reset_ = "\033]104\033\\";
+    }
+    sig::set_palette_reset_bytes(palette_reset_);
+    // Leaving from a signal handler: cancel a sequence cut short, then attributes, cursor, keypad
+    // and alternate screen back, then the xterm settings.
+    std::string leave = "\030" + capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    if (xterm_) leave += kXtermRestore;
+    sig::set_leave_bytes(leave);
+    if (xterm_) write_all(out_fd_, std::string(kXtermSave) + std::string(kXtermSet));
+    return true;
+}
+
+void TerminalBackend::bind_run_time_keys() {
+    // The keys as this terminal's description names them; then the application keypad, which
+    // descriptions rarely list.
+    decoder_ = KeyDecoder(utf8_);
+    for (const NamedKey& k : terminal_keys()) {
+        std::string bytes = capability(k.capability.c_str());
+        if (!bytes.empty()) decoder_.bind(bytes, k.key);
+    }
+    for (const KeypadSequence& k : keypad_sequences()) decoder_.bind(k.bytes, k.key);
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+int TerminalBackend::cols() const { return restored_ ? Screen::min_cols : COLS; }
+int TerminalBackend::rows() const { return restored_ ? Screen::min_rows : LINES; }
+
+void TerminalBackend::emit(std::string_view bytes) {
+    doupdate();  // what the library holds goes out first
+    write_all(out_fd_, bytes);
+}
+
+int TerminalBackend::pair_for(int fg, int bg) {
+    if (fg == last_fg_ && bg == last_bg_) return last_pair_;
+    int pair = alloc_pair(fg, bg);
+    last_fg_ = fg;
+    last_bg_ = bg;
+    last_pair_ = pair < 0 ? 0 : pair;
+    return last_pair_;
+}
+
+void TerminalBackend::draw_notice() {
+    werase(stdscr);
+    char size[64];
+    std::snprintf(size, sizeof size, "(it is %d x %d now)", COLS, LINES);
+    const char* lines[] = {"This program needs a terminal of at least", "80 columns and 24 rows.",
+                           "Please make the window larger.", size};
+    int top = std::max(0, LINES / 2 - 2);
+    for (int i = 0; i < 4 && top + i < LINES; ++i) {
+        int len = static_cast<int>(std::strlen(lines[i]));
+        mvwaddnstr(stdscr, top + i, std::max(0, (COLS - len) / 2), lines[i], COLS);
+    }
+    if (cursor_shown_ != 0) curs_set(0);
+    cursor_shown_ = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+Look TerminalBackend::look(const Cell& cell) {
+    Look look;
+    if (colors_ > 0) {
+        TerminalColor fg = terminal_fg(cell.fg, colors_);
+        look.pair = pair_for(fg.color, terminal_bg(cell.bg, colors_));
+        // Bold on a blank shows nothing; it is kept only where the terminal records it.
+        if (fg.bold && (cell.ch != U' ' || clearing_ == Clearing::Repeat)) look.attr |= A_BOLD;
+    } else if (is_pc_color(cell.bg) && cell.bg != 0) {
+        look.attr |= A_REVERSE;
+    }
+    return look;
+}
+
+int TerminalBackend::clear_cost() const {
+    switch (clearing_) {
+    case Clearing::Erase: return 16;
+    case Clearing::Repeat: return 16 + LINES * static_cast<int>(6 + std::to_string(COLS).size());
+    case Clearing::Blanks: break;
+    }
+    return -1;
+}
+
+void TerminalBackend::clear_to(const Cell& fill) {
+    Look fill_look = look(fill);
+    cchar_t blank = library_cell(U' ', fill_look);
+    // A clear the library still has pending (it starts with one, and a resize sets one) would
+    // write every blank out: this one takes its place.
+    clearok(curscr, FALSE);
+    clearok(newscr, FALSE);
+    clearok(stdscr, FALSE);
+    // The library is told that the terminal shows the blank everywhere, with the cursor at the
+    // top left, and given an update with nothing to draw but the cursor's move, so that its
+    // notes of which lines look alike match too (otherwise it takes lines of the last frame for
+    // moved ones and scrolls what is not there).
+    cchar_t kept;
+    wgetbkgrnd(curscr, &kept);
+    wbkgrndset(curscr, &blank);
+    werase(curscr);
+    wbkgrndset(curscr, &kept);
+    wbkgrndset(stdscr, &blank);
+    werase(stdscr);
+    background_set_ = true;
+    wnoutrefresh(stdscr);
+    doupdate();
+    // Then the terminal's clear in the blank's colours, which the library is told are set;
+    // inside tmux followed by the blank repeated along each row, so that every cell holds it
+    // with its foreground too, and the cursor home again.
+    std::string out;
+    g_collected = &out;
+    vid_puts(fill_look.attr, static_cast<short>(fill_look.pair), &fill_look.pair, collect);
+    g_collected = nullptr;
+    out += capability("clear");
+    if (clearing_ == Clearing::Repeat) {
+        std::string repeat = COLS > 1 ? " \033[" + std::to_string(COLS - 1) + "b" : " ";
+        for (int r = 0; r < LINES; ++r) out += repeat;
+        out += capability("home");
+    }
+    write_all(out_fd_, out);
+}
+
+void TerminalBackend::present(const Screen& s) {
+    if (restored_) return;
+    if (COLS != drawn_cols_ || LINES != drawn_rows_) redraw_ = true;
+    if (!redraw_ && s.version() == drawn_version_) return;
+    drawn_cols_ = COLS;
+    drawn_rows_ = LINES;
+    if (COLS < Screen::min_cols || LINES < Screen::min_rows) {
+        draw_notice();
+        redraw_ = true;  // the screen comes back whole once the window is large enough
+        return;
+    }
+    int width = std::min(COLS, s.cols()), height = std::min(LINES, s.rows());
+    if (redraw_) shown_.forget();
+    FramePlan plan = shown_.next(s, width, height, clear_cost());
+    last_fg_ = last_bg_ = -2;
+    if (plan.clear) {
+        clear_to(plan.fill);
+    } else if (plan.whole) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    }
+    std::vector<cchar_t> row;
+    for (const CellRun& run : plan.runs) {
+        row.resize(static_cast<std::size_t>(run.count));
+        for (int i = 0; i < run.count; ++i) {
+            const Cell& cell = shown_.at(run.row, run.col + i);
+            row[static_cast<std::size_t>(i)] = library_cell(cell.ch, look(cell));
+        }
+        mvwadd_wchnstr(stdscr, run.row, run.col, row.data(), run.count);
+    }
+    int shown = s.cursor_visible() ? 1 : 0;
+    if (shown != cursor_shown_) curs_set(shown);
+    cursor_shown_ = shown;
+    wmove(stdscr, std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (background_set_) {
+        // Text the library draws by itself (the notice) has no colours of its own again.
+        cchar_t plain = library_cell(U' ', Look{});
+        wbkgrndset(stdscr, &plain);
+        background_set_ = false;
+    }
+    drawn_version_ = s.version();
+    redraw_ = false;
+}
+
+Event TerminalBackend::resized() {
+    struct winsize ws{};
+    if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    redraw_ = true;
+    return Event{EventKind::Resize, {}, COLS, LINES};
+}
+
+bool TerminalBackend::read_input(int wait_ms) {
+    // A sequence begun waits a little for its rest, whatever the caller's limit.
+    if (decoder_.waiting()) wait_ms = KeyDecoder::kEscapeWaitMs;
+    struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {sig::wake_fd(), POLLIN, 0}};
+    int r = ::poll(fds, sig::wake_fd() >= 0 ? 2 : 1, wait_ms);
+    if (r < 0) {
+        if (errno != EINTR) closed_ = true;
+        return true;  // a signal: the caller looks at it
+    }
+    if (r == 0) {
+        if (!decoder_.waiting()) return false;
+        decoder_.timeout();
+        return true;
+    }
+    if (fds[1].revents & POLLIN) {
+        char buf[64];
+        while (::read(fds[1].fd, buf, sizeof buf) > 0) {
+        }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        char buf[256];
+        ssize_t n = ::read(in_fd_, buf, sizeof buf);
+        if (n > 0) {
+            decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // The terminal has gone away: what is held is all there is.
+            closed_ = true;
+            decoder_.timeout();
+        }
+    }
+    return true;
+}
+
+Event TerminalBackend::poll(int timeout_ms) {
+    if (restored_) return Event{EventKind::Closed};
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    for (;;) {
+        if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
+        while (answers_due_ > 0)
+            if (auto r = decoder_.next_reply()) {
+                if (r->final == 'c' && r->marker == '?') {
+                    --answers_due_;
+                    return Event{EventKind::Answer};
+                }
+            } else {
+                break;
+            }
+        if (sig::take_continued()) {
+            // Back from a stop: take the terminal again and draw the whole screen.
+            if (sig::is_left()) {
+                endwin();
+                sig::entered();
+                if (xterm_) write_all(out_fd_, kXtermSet);
+                if (palette_changed_) palette_changed_ = false, sig::set_palette_changed(false);
+            }
+            cursor_shown_ = -1;
+            return resized();
+        }
+        if (sig::take_resized()) return resized();
+        if (closed_) return Event{EventKind::Closed};
+        int wait = -1;
+        if (timeout_ms >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            wait = static_cast<int>(std::max<std::int64_t>(left, 0));
+        }
+        if (!read_input(wait)) return Event{};
+    }
+}
+
+std::optional<Reply> TerminalBackend::query(std::string_view request, char final, int timeout_ms) {
+    if (restored_ || closed_) return std::nullopt;
+    if (final == 'R') decoder_.await_cursor_report();
+    emit(request);
+    auto deadline = now_ms() + std::max(timeout_ms, 0);
+    for (;;) {
+        while (auto r = decoder_.next_reply())
+            if (r->final == final) return r;
+        auto left = deadline - now_ms();
+        if (left <= 0 || closed_) return std::nullopt;
+        read_input(static_cast<int>(left));
+    }
+}
+
+void TerminalBackend::sleep_ms(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::int64_t TerminalBackend::now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t TerminalBackend::wall_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+bool TerminalBackend::load_palette(const PaletteRgb& palette) {
+    if (restored_ || colors_ < 256) return false;
+    auto rgb = [&](std::size_t i, int shift) { return (palette[i] >> shift) & 0xFFu; };
+    if (can_change_color()) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            init_extended_color(static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)), to_permille(rgb(i, 0)));
+        // xterm repaints a changed palette when a byte other than a palette change follows: save
+        // and restore the cursor, which changes nothing else.
+        emit("\0337\0338");
+    } else if (tmux_) {
+        // One sequence carrying every entry, so the pane is repainted once per load.
+        std::string osc = "\033]4";
+        osc.reserve(palette.size() * 20 + 8);
+        char entry[40];
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            std::snprintf(entry, sizeof entry, ";%zu;rgb:%02x/%02x/%02x", i, rgb(i, 16), rgb(i, 8), rgb(i, 0));
+            osc += entry;
+        }
+        osc += "\033\\";
+        emit(osc);
+    } else {
+        return false;
+    }
+    palette_changed_ = true;
+    sig::set_palette_changed(true);
+    tcdrain(out_fd_);  // one step's bytes are out before the next is made
+    return true;
+}
+
+bool TerminalBackend::request_answer() {
+    if (restored_ || closed_) return false;
+    // Primary device attributes: every terminal answers them, and in order, so the answer comes
+    // once what was sent before has been taken in.
+    emit("\033[c");
+    ++answers_due_;
+    return true;
+}
+
+void TerminalBackend::reset_palette() {
+    if (restored_ || !palette_changed_) return;
+    emit(palette_reset_);
+    tcdrain(out_fd_);
+    palette_changed_ = false;
+    sig::set_palette_changed(false);
+}
+
+void TerminalBackend::restore() {
+    if (restored_) return;
+    reset_palette();
+    restored_ = true;
+    if (!sig::is_left()) {
+        endwin();
+        if (xterm_) write_all(out_fd_, kXtermRestore);
+    }
+    sig::leave_quietly();  // the modes saved at start, whatever the library put back
+    sig::uninstall();
+}
+
+}  // namespace nimbo
