@@ -2,16 +2,14 @@
 # Export and import speed over 1,000 month files, one program run per file as a script would do
 # it: makes the months (31 records each, UTF-8 text), exports each as CSV and as JSON, imports
 # every CSV into a second directory, checks that each month came back byte for byte, and prints
-# files per second. Usage: measure_month_files.sh [path/to/nimbolarium] [number of files]
+# files per second; then the same inside one process (tests/bench/month_tables.cpp). Usage: measure_month_files.sh [path/to/nimbolarium] [number of files]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 prog=${1:-}
 files=${2:-1000}
-if [ -z "$prog" ]; then
-    cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$repo/build" --target nimbolarium -j"$(nproc)" >/dev/null
-    prog="$repo/build/nimbolarium"
-fi
+cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$repo/build" --target nimbolarium month_tables_bench -j"$(nproc)" >/dev/null
+prog=${prog:-$repo/build/nimbolarium}
 prog=$(realpath "$prog")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,3 +53,4 @@ echo "export csv:   $(rate "$csv_ns")"
 echo "export json:  $(rate "$json_ns")"
 echo "import csv:   $(rate "$import_ns")"
 echo "program start alone (--version): $(rate "$start_ns")"
+"$repo/build/tests/month_tables_bench" "$files"

@@ -106,11 +106,18 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
             return {false, kExitUsage};
         }
     }
-    if (*list) return {false, list_months(all, out, err)};
-    if (*report) return {false, report_month(month, out, err)};
-    if (*exp) return {false, export_month(month, format, out, err)};
     if (*imp) return {false, import_month(csv, csv_file == "-" ? "<stdin>" : csv_file, month, force, err)};
-    return {true, kExitOk};
+    int status = kExitOk;
+    if (*list) status = list_months(all, out, err);
+    else if (*report) status = report_month(month, out, err);
+    else if (*exp) status = export_month(month, format, out, err);
+    else return {true, kExitOk};
+    // A full disk or a closed pipe must not look like success.
+    if (!out.flush()) {
+        err << "nimbolarium: cannot write the output\n";
+        return {false, kExitData};
+    }
+    return {false, status};
 }
 
 }  // namespace nimbo

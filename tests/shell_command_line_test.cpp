@@ -19,14 +19,15 @@ struct Ran {
     int status;
 };
 
-// Runs the program in the working directory with stdin from a file holding input.
-Ran run(const std::vector<std::string>& args, const std::string& input) {
+// Runs the program in the working directory with stdin from a file holding input; its standard
+// output goes to the file named output ("" to read it back).
+Ran run(const std::vector<std::string>& args, const std::string& input, std::string output) {
     auto put = [](const char* name, const std::string& text) {
         std::ofstream(name, std::ios::binary) << text;
     };
     const std::string scratch = std::filesystem::temp_directory_path() / ("nimbo-cli-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
-    const std::string in = scratch + "/in", out = scratch + "/out", err = scratch + "/err";
+    const std::string in = scratch + "/in", out = output.empty() ? scratch + "/out" : output, err = scratch + "/err";
     put(in.c_str(), input);
     std::vector<const char*> argv{NIMBO_PROGRAM};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -46,7 +47,7 @@ Ran run(const std::vector<std::string>& args, const std::string& input) {
         std::ifstream f(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     };
-    Ran r{get(out), get(err), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+    Ran r{output.empty() ? get(out) : "", get(err), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
     std::filesystem::remove_all(scratch);
     return r;
 }
@@ -82,6 +83,7 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         std::string out;  // exact, or what it must contain when it starts with "..."
         std::string err;
         int status;
+        std::string output = "";  // where standard output goes instead
     };
     const std::string header = std::string(kHeader) + "\r\n";
     const Case cases[] = {
@@ -116,6 +118,7 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "Total Rain This Month:             1.51\n"
          "Most Snowfall Was:                 0.00 on --/--/--\n"
          "Total Snow Fall This Month:        0.00\n", "", 0},
+        {{"export", "december"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
         {{"report", "empty"}, "", "", "nimbolarium: empty: no records in use\n", 0},
         {{"export", "empty"}, "", header, "", 0},
         {{"export", "--format", "json", "empty"}, "", "[]\n", "", 0},
@@ -141,7 +144,7 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         std::string line;
         for (const std::string& a : c.args) line += " " + a;
         SCOPED_TRACE("nimbolarium" + line);
-        Ran r = run(c.args, c.input);
+        Ran r = run(c.args, c.input, c.output);
         if (c.out.starts_with("..."))
             EXPECT_NE(r.out.find(c.out.substr(3)), std::string::npos) << r.out;
         else

@@ -13,9 +13,14 @@
 
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/shown_cells.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
 struct screen;  // the terminal library's SCREEN
+
+namespace nimbo {
+struct Look;  // what the terminal library is given for a cell
+}
 
 namespace nimbo {
 
@@ -60,6 +65,11 @@ private:
     bool read_input(int wait_ms);
     void draw_notice();
     int pair_for(int fg, int bg);
+    Look look(const Cell&);
+    // Clear the whole terminal to one blank and tell the library so; cells equal to it need
+    // not be drawn. Where the library clears by itself, only after the next update.
+    void clear_to(const Cell& fill);
+    int clear_cost() const;
 
     ::screen* term_ = nullptr;
     int in_fd_ = 0, out_fd_ = 1;
@@ -77,6 +87,14 @@ private:
     bool redraw_ = true;
     int cursor_shown_ = -1;
     int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
+    // How a clear can fill the terminal with a colour: not at all (blanks are written out), by
+    // the terminal's own erase in the current background, or, inside tmux, whose description
+    // lacks that though it does erase so, by repeating a blank along each row, which leaves
+    // every cell with its colours as if it had been written.
+    enum class Clearing { Blanks, Erase, Repeat };
+    Clearing clearing_ = Clearing::Blanks;
+    bool background_set_ = false;  // the library's background is the last clear's blank
+    ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
 };
