@@ -195,11 +195,13 @@ std::string Console::read_line() {
 namespace {
 Console& con() { return Console::get(); }
 
-bool mode_available(std::int16_t mode, int colors) {
+bool mode_available(std::int16_t mode, Backend& display) {
+    int colors = display.colors();
     switch (mode) {
     case kTextMode: case kStartupMode: case kMonoText: return true;
     case kVga256: return colors >= 256;
-    case 13: case 14: case 15: case 16: case 17: case kVga16: return colors >= 8;
+    // A display that shows pictures of pixels has at least their 16 colours.
+    case 13: case 14: case 15: case 16: case 17: case kVga16: return colors >= 8 || display.pixels().width > 0;
     default: return false;
     }
 }
@@ -207,7 +209,7 @@ bool mode_available(std::int16_t mode, int colors) {
 
 std::int16_t _setvideomode(std::int16_t mode) {
     Console& c = con();
-    if (!mode_available(mode, c.backend().colors())) return 0;
+    if (!mode_available(mode, c.backend())) return 0;
     auto graphics = [](std::int16_t m) { return m != kTextMode && m != kMonoText; };
     bool was_graphics = graphics(c.video_mode);
     c.video_mode = mode == kStartupMode ? kTextMode : mode;
@@ -220,6 +222,7 @@ std::int16_t _setvideomode(std::int16_t mode) {
         c.screen().set_cursor_visible(c.text_cursor);
     }
     if (was_graphics) c.backend().reset_palette();
+    c.backend().drop_picture();
     // A mode change clears the display to black; text mode shows light grey on black.
     c.pending_bg = 0;
     c.pending_fg = 7;
