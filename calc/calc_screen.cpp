@@ -1,7 +1,7 @@
 #include "calc/calc_screen.hpp"
 
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

@@ -4,7 +4,7 @@
 #include "calc/calc_screen.hpp"
 #include "calc/indices.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"  // clr
+#include "platform/tools.hpp"  // clr
 
 namespace nimbo {
 

@@ -3,7 +3,7 @@
 #include "calc/calc_screen.hpp"
 #include "calc/units.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"  // clr
+#include "platform/tools.hpp"  // clr
 
 namespace nimbo {
 

@@ -1,7 +1,7 @@
 // The utility menu: A to D unit conversions, E to G comfort indices, H the database menu, I back.
 #include "calc/calc.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 
 namespace nimbo {

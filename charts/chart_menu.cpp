@@ -1,7 +1,7 @@
 // The chart menu: A to E chart the month's highs, lows, humidity, rain and snow; F returns.
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

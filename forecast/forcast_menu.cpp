@@ -2,7 +2,7 @@
 // notice, D cloud pages, E database menu, F back to the main menu.
 #include "forecast/forecast.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 
 namespace nimbo {

@@ -1,7 +1,7 @@
 // The forecast menu's text pages: the regional notice (C) and the two cloud pages (D).
 #include "forecast/forecast.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

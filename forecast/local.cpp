@@ -4,7 +4,7 @@
 #include "forecast/local_table.hpp"
 #include "forecast/reply.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

@@ -5,7 +5,7 @@
 #include "forecast/forecast.hpp"
 #include "forecast/stand_rules.hpp"
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

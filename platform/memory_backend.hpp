@@ -1,6 +1,9 @@
 // A backend without a terminal, for tests: keys and typed lines are queued beforehand, the clock
 // is simulated (pauses take no real time), and what the program showed is read from the screen.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <deque>
 #include <string_view>
 #include <vector>

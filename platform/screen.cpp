@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/utf8.hpp"
+
 namespace nimbo {
 
 Screen::Screen(int cols, int rows)
@@ -105,25 +107,6 @@ void Screen::resize(int cols, int rows) {
     row_ = std::min(row_, rows_ - 1);
     col_ = std::min(col_, cols_ - 1);
     touch();
-}
-
-static void append_utf8(std::string& out, char32_t ch) {
-    auto c = static_cast<std::uint32_t>(ch);
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string Screen::row_text(int row) const {

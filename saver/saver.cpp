@@ -5,7 +5,7 @@
 
 #include "platform/console.hpp"
 #include "platform/vga/graphics.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

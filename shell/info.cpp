@@ -1,7 +1,7 @@
 // The information page (main menu D).
 #include "platform/console.hpp"
 #include "shell/shell.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

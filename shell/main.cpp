@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "platform/console.hpp"
-#include "platform/stream_backend.hpp"
-#include "platform/terminal_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
+#include "platform/terminal/terminal_backend.hpp"
 #include "shell/shell.hpp"
 
 int main() {

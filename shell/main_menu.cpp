@@ -6,7 +6,7 @@
 #include "platform/console.hpp"
 #include "saver/saver.hpp"
 #include "shell/shell.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/console.hpp"
 #include "shell/shell.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 namespace nimbo {
 

@@ -1,12 +1,12 @@
 // The keyboard: PC key codes through getkey, the key queue, getch/getche, and the terminal key map.
 #include <gtest/gtest.h>
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include <string>
 
-#include "platform/key_map.hpp"
-#include "shell/tools.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/key_sequences.hpp"
+#include "platform/terminal/key_map.hpp"
+#include "platform/tools.hpp"
 #include "tests/harness.hpp"
 
 namespace nimbo::test {
@@ -107,47 +107,69 @@ TEST(Delay, SleepsTheGivenTimeAndLeavesKeysQueued) {
 }
 
 TEST(KeyMap, TerminalReadsBecomeOnePcKeyPress) {
-    KeyMap map;
-    map.bind(571, *modified_key("kUP", 5));  // a run-time code, as xterm's Ctrl-Up gets
-    auto code = [](int c) { return TermInput{true, static_cast<std::uint32_t>(c)}; };
-    auto ch = [](std::uint32_t c) { return TermInput{false, c}; };
-    struct Case {
+    // Keys the terminal description names, by capability.
+    auto named = [](std::string_view cap) -> std::optional<Key> {
+        for (const NamedKey& k : terminal_keys())
+            if (k.capability == cap) return k.key;
+        return std::nullopt;
+    };
+    struct Named {
+        const char* cap;
+        std::optional<Key> key;
+    };
+    const Named names[] = {
+        {"kbs", kBackspace},
+        {"kf1", Key{0, scan::F1, 0}},
+        {"kf12", Key{0, scan::F12, 0}},
+        {"kf13", function_key(1, kLeftShift)},
+        {"kf25", function_key(1, kCtrl)},
+        {"kf49", function_key(1, kAlt)},
+        {"kf63", function_key(3, kAlt | kLeftShift)},  // the last the description numbers
+        {"kf64", std::nullopt},
+        {"kcuu1", cursor_key(scan::Up)},
+        {"kri", cursor_key(scan::Up, kLeftShift)},
+        {"kUP5", cursor_key(scan::Up, kCtrl)},
+        {"kLFT", cursor_key(scan::Left, kLeftShift)},
+        {"kdch1", cursor_key(scan::Del)},
+        {"knp", cursor_key(scan::PgDn)},
+        {"ka1", Key{'7', scan::Home, 0}},
+        {"kent", kEnter},
+        {"kcbt", Key{0, scan::Tab, kLeftShift}},
+        {"kmous", std::nullopt},
+    };
+    for (const Named& c : names) EXPECT_EQ(named(c.cap), c.key) << c.cap;
+
+    // Bytes as typed, through the decoder with the description's F1 bound.
+    struct Typed {
         const char* name;
-        TermInput in;
-        bool after_escape;
+        std::string bytes;
         std::vector<Key> keys;
     };
-    const Case cases[] = {
-        {"letter", ch('a'), false, {key_for_byte('a')}},
-        {"Ctrl-letter", ch(1), false, {Key{1, 30, kCtrl}}},
-        {"Enter", ch('\n'), false, {kEnter}},
-        {"carriage return", ch('\r'), false, {kEnter}},
-        {"Backspace byte", ch(127), false, {kBackspace}},
-        {"Backspace code", code(KEY_BACKSPACE), false, {kBackspace}},
-        {"Tab", ch('\t'), false, {Key{9, scan::Tab, 0}}},
-        {"Escape", ch(27), false, {kEscape}},
-        {"F1", code(KEY_F(1)), false, {Key{0, scan::F1, 0}}},
-        {"F12", code(KEY_F(12)), false, {Key{0, scan::F12, 0}}},
-        {"Shift-F1", code(KEY_F(13)), false, {function_key(1, kLeftShift)}},
-        {"Ctrl-F1", code(KEY_F(25)), false, {function_key(1, kCtrl)}},
-        {"Alt-F1", code(KEY_F(49)), false, {function_key(1, kAlt)}},
-        {"Up", code(KEY_UP), false, {cursor_key(scan::Up)}},
-        {"Shift-Up", code(KEY_SR), false, {cursor_key(scan::Up, kLeftShift)}},
-        {"Ctrl-Up at run time", code(571), false, {cursor_key(scan::Up, kCtrl)}},
-        {"Delete", code(KEY_DC), false, {cursor_key(scan::Del)}},
-        {"Page Down", code(KEY_NPAGE), false, {cursor_key(scan::PgDn)}},
-        {"Alt-Shift-F3, the last numbered", code(KEY_F(63)), false, {function_key(3, kAlt | kLeftShift)}},
-        {"keypad 7", code(KEY_A1), false, {Key{'7', scan::Home, 0}}},
-        {"keypad Enter", code(KEY_ENTER), false, {kEnter}},
-        {"Alt-a", ch('a'), true, {Key{0, 30, kAlt}}},
-        {"Alt-X", ch('X'), true, {Key{0, 45, kAlt}}},
-        {"Escape then F1", code(KEY_F(1)), true, {kEscape, Key{0, scan::F1, 0}}},
-        {"Escape then e acute", ch(0xE9), true, {kEscape, Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},
-        {"e acute as UTF-8 bytes", ch(0xE9), false, {Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},
-        {"euro sign", ch(0x20AC), false, {Key{0xE2, 0, 0}, Key{0x82, 0, 0}, Key{0xAC, 0, 0}}},
-        {"unknown code", code(KEY_MOUSE), false, {}},
+    const Typed typed[] = {
+        {"letter", "a", {key_for_byte('a')}},
+        {"Ctrl-letter", "\x01", {Key{1, 30, kCtrl}}},
+        {"Enter", "\n", {kEnter}},
+        {"carriage return", "\r", {kEnter}},
+        {"Backspace byte", "\x7f", {kBackspace}},
+        {"Tab", "\t", {Key{9, scan::Tab, 0}}},
+        {"Escape", "\x1b", {kEscape}},
+        {"F1", "\x1bOP", {Key{0, scan::F1, 0}}},
+        {"Alt-a", "\x1b" "a", {Key{0, 30, kAlt}}},
+        {"Alt-X", "\x1bX", {Key{0, 45, kAlt}}},
+        {"Escape then F1", "\x1b\x1bOP", {kEscape, Key{0, scan::F1, 0}}},
+        {"Escape then e acute", "\x1b\xc3\xa9", {kEscape, Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},
+        {"e acute as UTF-8 bytes", "\xc3\xa9", {Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},
+        {"euro sign", "\xe2\x82\xac", {Key{0xE2, 0, 0}, Key{0x82, 0, 0}, Key{0xAC, 0, 0}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(map.keys(c.in, c.after_escape), c.keys) << c.name;
+    for (const Typed& c : typed) {
+        KeyDecoder d;
+        d.bind("\033OP", Key{0, scan::F1, 0});
+        d.feed(c.bytes);
+        d.timeout();
+        std::vector<Key> got;
+        while (auto k = d.next_key()) got.push_back(*k);
+        EXPECT_EQ(got, c.keys) << c.name;
+    }
 }
 
 TEST(KeyMap, SequencesTheTerminalDescriptionLacksAreOneKeyOrNone) {

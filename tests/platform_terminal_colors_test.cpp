@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/terminal_colors.hpp"
+#include "platform/terminal/terminal_colors.hpp"
 
 namespace nimbo {
 namespace {

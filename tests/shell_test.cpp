@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "shell/shell.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "tests/harness.hpp"
 #include "weatherlog/weather.hpp"
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <bit>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 
 #include "tests/harness.hpp"
 #include "tests/weatherlog_month_fixture.hpp"
@@ -191,6 +194,91 @@ TEST_F(LoadSave, SaveThroughASymlinkReplacesTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink("april"));
     EXPECT_EQ(read("store/real"), sample_month(6, 4));
     EXPECT_EQ(read("store/new"), sample_month(6, 4));
+}
+
+}  // namespace
+}  // namespace nimbo::test
+
+namespace nimbo::test {
+namespace {
+
+// Another program saves the month file, the way an editor or a second copy of this program does.
+void saved_elsewhere(const char* name, const Bytes& bytes, bool in_place) {
+    std::string temp = std::string(name) + ".other";
+    std::ofstream(in_place ? name : temp.c_str(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in_place) {
+        ASSERT_EQ(::rename(temp.c_str(), name), 0);
+    }
+    // A later time than this program's load, even on a file system with coarse times.
+    struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name, later, 0), 0);
+}
+
+TEST_F(LoadSave, SavingOverAMonthAnotherProgramChangedAsksFirst) {
+    const Bytes theirs = sample_month(4, 5), ours = sample_month(9, 6);
+    struct Row {
+        const char* what;
+        bool in_place;  // the other program wrote over the file rather than replacing it
+        const char* answer;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"replaced, answered y", false, "y", true},
+        {"replaced, answered Y", false, "Y", true},
+        {"written over, answered n", true, "n", false},
+        {"replaced, answered Enter", false, "\n", false},
+    };
+    for (const Row& r : rows) {
+        write("march", sample_month(3, 1));
+        Session s;
+        s.type("march\nx");
+        s.run(load_data);
+        saved_elsewhere("march", theirs, r.in_place);
+        decode_month(ours, top, cat);
+        s.type(std::string("march\n") + r.answer + "x");
+        EXPECT_EQ(s.run(save_data), -1) << r.what;
+        EXPECT_EQ(s.row(2), "File march was changed by another program since it was loaded.") << r.what;
+        EXPECT_EQ(s.row(3).rfind("Replace it? < Y/N >", 0), 0u) << r.what;
+        EXPECT_EQ(s.row(4), r.stored ? "    Data Stored OK." : "    Data not Stored.") << r.what;
+        EXPECT_EQ(s.row(5), " Hit Any Key to Continue.") << r.what;
+        EXPECT_EQ(read("march"), r.stored ? ours : theirs) << r.what;
+        EXPECT_EQ(month_in_memory(), ours) << r.what;
+        EXPECT_TRUE(Console::get().keys().empty()) << r.what << ": the pause took the last key";
+    }
+}
+
+TEST_F(LoadSave, SavingWithoutAnotherProgramsChangeAsksNothing) {
+    struct Row {
+        const char* what;
+        const char* load;  // the month loaded first, if any
+        bool change;       // another program saves "march" after that
+        const char* save;
+    };
+    const Row rows[] = {
+        {"unchanged since loaded", "march", false, "march"},
+        {"another existing month", "march", true, "april"},
+        {"nothing loaded", nullptr, true, "march"},
+    };
+    for (const Row& r : rows) {
+        write("march", sample_month(3, 1));
+        write("april", sample_month(2, 1));
+        Session s;
+        if (r.load) {
+            s.type(std::string(r.load) + "\nx");
+            s.run(load_data);
+        }
+        if (r.change) saved_elsewhere("march", sample_month(4, 5), false);
+        s.type(std::string(r.save) + "\nx");
+        s.run(save_data);
+        EXPECT_EQ(s.row(2), "    Data Stored OK.") << r.what;
+    }
+    // Saved by this program, then saved again: its own save is no other program's.
+    Session s;
+    s.type("march\nxmarch\nx");
+    s.run(save_data);
+    s.run(save_data);
+    EXPECT_EQ(s.row(2), "    Data Stored OK.");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The database help page.
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 
 namespace nimbo {

@@ -1,6 +1,6 @@
 // The database menu: load, enter, search, save, help, delete, edit, report; I goes back.
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 

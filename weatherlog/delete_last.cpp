@@ -1,6 +1,6 @@
 // Deleting the last record of the month after a Y/N question.
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_view.hpp"
 

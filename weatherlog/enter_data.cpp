@@ -1,6 +1,6 @@
 // Entering the next day's record at the end of the month.
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_file.hpp"
 #include "weatherlog/safe_save.hpp"
@@ -48,6 +48,7 @@ void load_data() {
         return;
     }
     std::vector<std::uint8_t> bytes = read_candidate(fd);
+    FileStamp stamp = stamp_open_file(fd, filename);
     ::close(fd);
     if (!decode_month(bytes, top, cat)) {
         printf("File %s is not a month file.\n", filename);
@@ -55,6 +56,7 @@ void load_data() {
         getkey(1);
         return;
     }
+    month_file_stamp = stamp;
     printf("         Data Read OK.\n");
     printf("    Current # of Records: %d\n", top);
     printf("  Hit Any Key to Continue.\n");
@@ -66,7 +68,22 @@ void save_data() {
     printf("Enter Name of Month to Save Data.\n");
     scanf("%s", filename);
     MonthBytes bytes = encode_month(top, cat);
-    switch (save_file(filename, bytes)) {
+    // Saving over the month file this month came from after another program saved it there
+    // would lose that program's changes: ask first.
+    auto confirm = [](const FileStamp& existing) {
+        const FileStamp& mine = month_file_stamp;
+        if (mine.path.empty() || existing.path != mine.path || existing.same_version(mine)) return true;
+        printf("File %s was changed by another program since it was loaded.\n", filename);
+        printf("Replace it? < Y/N >");
+        int answer = toupper(getche());
+        printf("\n");
+        return answer == 'Y';
+    };
+    switch (save_file(filename, bytes, confirm, &month_file_stamp)) {
+    case SaveResult::NotConfirmed:
+        printf("    Data not Stored.\n");
+        printf(" Hit Any Key to Continue.\n");
+        break;
     case SaveResult::CantOpen:
         printf("  Can't open File %s\n", filename);
         printf("     Hit Any Key to Continue.");

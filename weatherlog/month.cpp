@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "weatherlog/file_stamp.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
@@ -7,11 +8,13 @@ namespace nimbo {
 weather cat[kSlots];
 std::int16_t top = 0;
 char filename[15];
+FileStamp month_file_stamp;
 
 void reset_month() {
     std::memset(cat, 0, sizeof cat);
     top = 0;
     std::memset(filename, 0, sizeof filename);
+    month_file_stamp = {};
 }
 
 }  // namespace nimbo

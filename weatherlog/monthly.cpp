@@ -1,6 +1,6 @@
 // The monthly report screen.
 #include "platform/console.hpp"
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_view.hpp"
 #include "weatherlog/report.hpp"

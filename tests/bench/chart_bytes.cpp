@@ -5,7 +5,7 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "platform/terminal_backend.hpp"
+#include "platform/terminal/terminal_backend.hpp"
 #include "weatherlog/weather.hpp"
 
 int main() {

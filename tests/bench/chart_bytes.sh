@@ -5,9 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
-cmake --build "$build" --target nimbo -j"$(nproc)" >/dev/null
-driver="$build/chart_bytes"
-c++ -std=c++20 -O2 -I. tests/bench/chart_bytes.cpp "$build/libnimbo.a" -lncursesw -o "$driver"
+cmake --build "$build" --target chart_bytes -j"$(nproc)" >/dev/null
+driver="$build/tests/chart_bytes"
 
 sock="nimbo-bytes-$$"
 out=$(mktemp -d)

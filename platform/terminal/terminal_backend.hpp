@@ -3,15 +3,17 @@
 // PC key presses, follows the window's size, redefines the palette where the terminal lets it,
 // and gives the terminal back as it found it on every way out.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/backend.hpp"
-#include "platform/key_map.hpp"
-#include "platform/terminal_colors.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/terminal/terminal_colors.hpp"
 
 struct screen;  // the terminal library's SCREEN
 
@@ -38,15 +40,22 @@ public:
     void reset_palette() override;
     void restore() override;
 
+    // Sends a request to the terminal and waits up to timeout_ms for its answer with the final
+    // byte `final` (see Reply); keys that arrive meanwhile stay queued for poll, other answers
+    // are dropped. A cursor-position request ('R') makes the decoder await its report.
+    std::optional<Reply> query(std::string_view request, char final, int timeout_ms);
+    // Answers that came without a query, in order.
+    std::optional<Reply> next_reply() { return decoder_.next_reply(); }
+
 private:
     TerminalBackend() = default;
     bool start();
     void bind_run_time_keys();
     void emit(std::string_view bytes);  // control bytes, after what the library has buffered
     Event resized();
-    // After ESC and intro ('[' or 'O'): the rest of a control sequence that has arrived whole;
-    // nothing, with what was read given back, when the bytes do not form one.
-    std::optional<std::string> rest_of_sequence(char intro);
+    // Waits up to wait_ms (negative: no limit) for input or a signal, and feeds what it reads to
+    // the decoder; false when the time ran out with nothing read.
+    bool read_input(int wait_ms);
     void draw_notice();
     int pair_for(int fg, int bg);
 
@@ -58,17 +67,14 @@ private:
     bool tmux_ = false;
     bool restored_ = false;
     bool palette_changed_ = false;
-    bool hangup_ = false;
     bool closed_ = false;
-    int failed_reads_ = 0;
     // What the terminal shows: the model's version, its size, and whether it must be drawn anew.
     std::uint64_t drawn_version_ = ~std::uint64_t{0};
     int drawn_cols_ = -1, drawn_rows_ = -1;
     bool redraw_ = true;
     int cursor_shown_ = -1;
     int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
-    KeyMap keys_;
-    std::deque<Key> pending_;
+    KeyDecoder decoder_;
     std::string palette_reset_;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/tools.hpp"
+#include "platform/tools.hpp"
 
 #include "platform/console.hpp"
 

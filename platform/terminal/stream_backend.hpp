@@ -3,6 +3,9 @@
 // standard output as plain text: what the program prints, the echo of keys and lines, and a form
 // feed for every clear. No escape sequences.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <cstdio>
 #include <string>
 

@@ -3,6 +3,9 @@
 // with write(), the saved terminal modes are put back with tcsetattr, and the signal is raised
 // again with the disposition it had before, so the process still ends the way the signal says.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <string_view>
 
 namespace nimbo::terminal_signals {

@@ -1,4 +1,4 @@
-#include "platform/stream_backend.hpp"
+#include "platform/terminal/stream_backend.hpp"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/terminal_colors.hpp"
+#include "platform/terminal/terminal_colors.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-// The program's own helpers on top of the console: clearing the screen, reading one key, pausing.
+// The console's own operations for the screens: clearing the screen, reading one key, pausing.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_backend.hpp"
+#include "platform/terminal/terminal_backend.hpp"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
@@ -21,8 +21,10 @@
 #include <vector>
 #include <wchar.h>
 
-#include "platform/terminal_colors.hpp"
-#include "platform/terminal_signals.hpp"
+#include "platform/key_sequences.hpp"
+#include "platform/terminal/key_map.hpp"
+#include "platform/terminal/terminal_colors.hpp"
+#include "platform/terminal/terminal_signals.hpp"
 
 namespace nimbo {
 namespace {
@@ -35,9 +37,6 @@ namespace sig = terminal_signals;
 constexpr std::string_view kXtermSave = "\033[?1036s\033[?1035s";
 constexpr std::string_view kXtermSet = "\033[?1036h\033[?1035l";
 constexpr std::string_view kXtermRestore = "\033[?1036r\033[?1035r";
-
-// Key codes for the keypad sequences the terminal description lacks, clear of the library's own.
-constexpr int kFirstPrivateKey = 0x3000;
 
 std::string capability(const char* name) {
     char* s = tigetstr(name);
@@ -90,7 +89,6 @@ bool TerminalBackend::start() {
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    set_escdelay(25);
     if (has_colors() && start_color() == OK) colors_ = COLORS;
     bind_run_time_keys();
 
@@ -111,24 +109,14 @@ bool TerminalBackend::start() {
 }
 
 void TerminalBackend::bind_run_time_keys() {
-    // Modified cursor and editing keys have codes the library assigns when it reads the terminal
-    // description; look each one up by its capability name.
-    for (std::string_view family : kModifiedFamilies)
-        for (int digit = 2; digit <= 8; ++digit) {
-            std::string name(family);
-            if (digit > 2) name += static_cast<char>('0' + digit);
-            std::string bytes = capability(name.c_str());
-            if (bytes.empty()) continue;
-            int code = key_defined(bytes.c_str());
-            if (code > 0)
-                if (auto key = modified_key(family, digit)) keys_.bind(code, *key);
-        }
-    int next = kFirstPrivateKey;
-    for (const KeypadSequence& k : keypad_sequences()) {
-        int code = key_defined(k.bytes);
-        if (code == 0 && define_key(k.bytes, next) == OK) code = next++;
-        if (code > 0) keys_.bind(code, k.key);
+    // The keys as this terminal's description names them; then the application keypad, which
+    // descriptions rarely list.
+    decoder_ = KeyDecoder(utf8_);
+    for (const NamedKey& k : terminal_keys()) {
+        std::string bytes = capability(k.capability.c_str());
+        if (!bytes.empty()) decoder_.bind(bytes, k.key);
     }
+    for (const KeypadSequence& k : keypad_sequences()) decoder_.bind(k.bytes, k.key);
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -222,23 +210,37 @@ Event TerminalBackend::resized() {
     return Event{EventKind::Resize, {}, COLS, LINES};
 }
 
-std::optional<std::string> TerminalBackend::rest_of_sequence(char intro) {
-    std::string seq(1, intro);
-    for (;;) {
-        wint_t c = 0;
-        int rc = wget_wch(stdscr, &c);
-        bool middle = intro == '[' ? sequence_middle(c) : c >= '0' && c <= '9';
-        if (rc == OK && middle && seq.size() < 32) {
-            seq += static_cast<char>(c);
-            continue;
-        }
-        if (rc == OK && sequence_final(c)) return seq + static_cast<char>(c);
-        // Not a sequence after all: the reads after the intro go back, last first.
-        if (rc == OK) unget_wch(static_cast<wchar_t>(c));
-        else if (rc == KEY_CODE_YES) ungetch(static_cast<int>(c));
-        for (std::size_t i = seq.size(); i-- > 1;) unget_wch(static_cast<wchar_t>(seq[i]));
-        return std::nullopt;
+bool TerminalBackend::read_input(int wait_ms) {
+    // A sequence begun waits a little for its rest, whatever the caller's limit.
+    if (decoder_.waiting()) wait_ms = KeyDecoder::kEscapeWaitMs;
+    struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {sig::wake_fd(), POLLIN, 0}};
+    int r = ::poll(fds, sig::wake_fd() >= 0 ? 2 : 1, wait_ms);
+    if (r < 0) {
+        if (errno != EINTR) closed_ = true;
+        return true;  // a signal: the caller looks at it
     }
+    if (r == 0) {
+        if (!decoder_.waiting()) return false;
+        decoder_.timeout();
+        return true;
+    }
+    if (fds[1].revents & POLLIN) {
+        char buf[64];
+        while (::read(fds[1].fd, buf, sizeof buf) > 0) {
+        }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        char buf[256];
+        ssize_t n = ::read(in_fd_, buf, sizeof buf);
+        if (n > 0) {
+            decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // The terminal has gone away: what is held is all there is.
+            closed_ = true;
+            decoder_.timeout();
+        }
+    }
+    return true;
 }
 
 Event TerminalBackend::poll(int timeout_ms) {
@@ -246,11 +248,7 @@ Event TerminalBackend::poll(int timeout_ms) {
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
-        if (!pending_.empty()) {
-            Key k = pending_.front();
-            pending_.pop_front();
-            return Event{EventKind::Key, k, 0, 0};
-        }
+        if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
@@ -263,63 +261,27 @@ Event TerminalBackend::poll(int timeout_ms) {
             return resized();
         }
         if (sig::take_resized()) return resized();
-
-        wint_t ch = 0;
-        wtimeout(stdscr, 0);
-        int rc = wget_wch(stdscr, &ch);
-        if (rc == KEY_CODE_YES || rc == OK) {
-            failed_reads_ = 0;
-            if (rc == KEY_CODE_YES && ch == KEY_RESIZE) return resized();
-            bool after_escape = false;
-            if (rc == OK && ch == 27) {
-                // Escape with a key right behind it is how the terminal sends Alt with that key.
-                wint_t next = 0;
-                int rc2 = wget_wch(stdscr, &next);
-                if (rc2 == OK && (next == '[' || next == 'O')) {
-                    // A sequence the terminal description does not name: read it whole, so that
-                    // its bytes never arrive as keys of their own.
-                    if (auto seq = rest_of_sequence(static_cast<char>(next))) {
-                        if (auto key = sequence_key(*seq)) pending_.push_back(*key);
-                        continue;
-                    }
-                }
-                if (rc2 == OK || (rc2 == KEY_CODE_YES && next != KEY_RESIZE)) {
-                    after_escape = true;
-                    rc = rc2;
-                    ch = next;
-                } else if (rc2 == KEY_CODE_YES) {
-                    pending_.push_back(kEscape);
-                    return resized();
-                }
-            }
-            for (Key k : keys_.keys(TermInput{rc == KEY_CODE_YES, static_cast<std::uint32_t>(ch)}, after_escape))
-                pending_.push_back(k);
-            continue;
-        }
-        // Nothing buffered. A terminal that has gone away gives errors instead of keys.
-        if (hangup_ || failed_reads_ >= 3) closed_ = true;
         if (closed_) return Event{EventKind::Closed};
         int wait = -1;
         if (timeout_ms >= 0) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
-            if (left <= 0) return Event{};
-            wait = static_cast<int>(left);
+            wait = static_cast<int>(std::max<std::int64_t>(left, 0));
         }
-        struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {sig::wake_fd(), POLLIN, 0}};
-        int r = ::poll(fds, sig::wake_fd() >= 0 ? 2 : 1, wait);
-        if (r < 0) {
-            if (errno != EINTR) closed_ = true;
-            continue;
-        }
-        if (r == 0) return Event{};
-        if (fds[1].revents & POLLIN) {
-            char buf[64];
-            while (::read(fds[1].fd, buf, sizeof buf) > 0) {
-            }
-        }
-        if (fds[0].revents & (POLLERR | POLLNVAL)) closed_ = true;
-        if (fds[0].revents & POLLHUP) hangup_ = true;
-        if (fds[0].revents & POLLIN) ++failed_reads_;  // reset by the read that follows, if it gets a key
+        if (!read_input(wait)) return Event{};
+    }
+}
+
+std::optional<Reply> TerminalBackend::query(std::string_view request, char final, int timeout_ms) {
+    if (restored_ || closed_) return std::nullopt;
+    if (final == 'R') decoder_.await_cursor_report();
+    emit(request);
+    auto deadline = now_ms() + std::max(timeout_ms, 0);
+    for (;;) {
+        while (auto r = decoder_.next_reply())
+            if (r->final == final) return r;
+        auto left = deadline - now_ms();
+        if (left <= 0 || closed_) return std::nullopt;
+        read_input(static_cast<int>(left));
     }
 }
 

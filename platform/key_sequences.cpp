@@ -1,10 +1,8 @@
-#include "platform/key_map.hpp"
+#include "platform/key_sequences.hpp"
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace nimbo {
 namespace {
@@ -18,28 +16,6 @@ std::optional<std::uint8_t> shift_of_modifier(int digit) {
     if (bits & 2) shift |= kAlt;
     if (bits & 4) shift |= kCtrl;
     return shift;
-}
-
-constexpr std::uint8_t kShift = kLeftShift;
-
-void append_utf8(std::vector<Key>& out, std::uint32_t c) {
-    auto byte = [&](std::uint32_t b) { out.push_back(key_for_byte(static_cast<std::uint8_t>(b))); };
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
 }
 
 constexpr Key keypad(char ch, std::uint8_t scan_code) { return Key{static_cast<std::uint8_t>(ch), scan_code, 0}; }
@@ -121,55 +97,5 @@ std::optional<Key> sequence_key(std::string_view seq) {
     return std::nullopt;
 }
 
-KeyMap::KeyMap() {
-    const std::pair<int, std::uint8_t> cursor[] = {
-        {KEY_UP, scan::Up},     {KEY_DOWN, scan::Down},  {KEY_LEFT, scan::Left},  {KEY_RIGHT, scan::Right},
-        {KEY_HOME, scan::Home}, {KEY_END, scan::End},    {KEY_PPAGE, scan::PgUp}, {KEY_NPAGE, scan::PgDn},
-        {KEY_IC, scan::Ins},    {KEY_DC, scan::Del},     {KEY_FIND, scan::Home},  {KEY_SELECT, scan::End},
-        {KEY_BEG, scan::Kp5},
-    };
-    for (auto [code, s] : cursor) codes_[code] = cursor_key(s);
-    const std::pair<int, std::uint8_t> shifted[] = {
-        {KEY_SR, scan::Up},       {KEY_SF, scan::Down},       {KEY_SLEFT, scan::Left}, {KEY_SRIGHT, scan::Right},
-        {KEY_SHOME, scan::Home},  {KEY_SEND, scan::End},      {KEY_SPREVIOUS, scan::PgUp},
-        {KEY_SNEXT, scan::PgDn},  {KEY_SIC, scan::Ins},       {KEY_SDC, scan::Del},
-    };
-    for (auto [code, s] : shifted) codes_[code] = cursor_key(s, kShift);
-
-    // Function keys as xterm numbers them: 1-12 plain, then Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
-    const std::uint8_t banks[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
-    // The library numbers function keys up to 63 only; codes above belong to other keys.
-    for (int bank = 0; bank < 6; ++bank)
-        for (int n = 1; n <= 12 && bank * 12 + n <= 63; ++n) codes_[KEY_F(bank * 12 + n)] = function_key(n, banks[bank]);
-
-    // Keypad keys the terminal library names.
-    codes_[KEY_A1] = kKeypad[7].key;
-    codes_[KEY_A3] = kKeypad[9].key;
-    codes_[KEY_B2] = kKeypad[5].key;
-    codes_[KEY_C1] = kKeypad[1].key;
-    codes_[KEY_C3] = kKeypad[3].key;
-    codes_[KEY_ENTER] = kEnter;
-    codes_[KEY_BACKSPACE] = kBackspace;
-    codes_[KEY_BTAB] = Key{0, scan::Tab, kShift};
-}
-
-void KeyMap::bind(int code, Key key) { codes_[code] = key; }
-
-std::vector<Key> KeyMap::keys(TermInput in, bool after_escape) const {
-    std::vector<Key> out;
-    if (in.is_code) {
-        if (after_escape) out.push_back(kEscape);
-        auto it = codes_.find(static_cast<int>(in.value));
-        if (it != codes_.end()) out.push_back(it->second);
-        return out;
-    }
-    if (after_escape) {
-        if (in.value < 0x80)
-            if (auto alt = alt_key_for_byte(static_cast<std::uint8_t>(in.value))) return {*alt};
-        out.push_back(kEscape);
-    }
-    append_utf8(out, in.value);
-    return out;
-}
 
 }  // namespace nimbo

@@ -1,6 +1,9 @@
 // How the screen model's colours show on a terminal: PC colours to the terminal's own numbering,
 // palette entries as they are, direct colours to the nearest entry the terminal has.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <cstdint>
 
 #include "platform/screen.hpp"

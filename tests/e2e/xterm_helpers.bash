@@ -1,0 +1,80 @@
+# Helpers for running the program in a real xterm on a virtual X server of its own, and for
+# reading what the window shows from screenshots. Sourced by the xterm tests and the measuring
+# script; the caller's EXIT trap should call x_cleanup.
+#
+# The window's default background is a green that the program never shows (in every colour it
+# draws, green is at most red or blue), so a screenshot tells cells the program has painted from
+# bare background.
+X_BG='#205020'
+X_BG_RGB='32,80,32'
+X_FONT='-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1'  # 6 x 13 pixels a cell
+X_PIDS=()
+
+x_cleanup() {
+    local p
+    for ((i = ${#X_PIDS[@]} - 1; i >= 0; i--)); do
+        p=${X_PIDS[i]}
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    X_PIDS=()
+}
+
+# A private display (the server picks a free number and tells it on a pipe) big enough for a
+# window of the given pixel size; sets DISPLAY.
+x_start() {
+    local width=$1 height=$2 dir
+    dir=$(mktemp -d)
+    mkfifo "$dir/fd"
+    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset 3>"$dir/fd" >"$dir/log" 2>&1 &
+    X_PIDS+=($!)
+    local number
+    if ! read -r -t 30 number <"$dir/fd"; then
+        cat "$dir/log" >&2
+        rm -rf "$dir"
+        return 1
+    fi
+    rm -rf "$dir"
+    export DISPLAY=":$number"
+}
+
+# xterm of cols x rows cells running the command; sets X_WIN (its window) and X_XTERM (its pid),
+# with the pointer on it, so that it has the keyboard.
+x_xterm() {
+    local cols=$1 rows=$2
+    shift 2
+    env -u TMUX -u TERM LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -tn xterm-256color -fn "$X_FONT" \
+        -bg "$X_BG" -fg '#d0d0d0' -geometry "${cols}x${rows}+0+0" -xrm 'XTerm*internalBorder: 0' \
+        -xrm 'XTerm*borderWidth: 0' -name nimbotest -e "$@" >/dev/null 2>&1 &
+    X_XTERM=$!
+    X_PIDS+=("$X_XTERM")
+    X_WIN=
+    local deadline=$((SECONDS + 30))
+    until X_WIN=$(xdotool search --pid "$X_XTERM" 2>/dev/null | head -1) && [ -n "$X_WIN" ]; do
+        ((SECONDS < deadline)) || { echo "xterm did not come up" >&2; return 1; }
+        sleep 0.1
+    done
+    xdotool mousemove --window "$X_WIN" 5 5
+}
+
+# Press a key in the window (an X key name: E, x, G, Escape).
+x_key() { xdotool key "$1"; }
+
+# Screenshot of the window's cells as an image file.
+x_shot() { xwd -id "$X_WIN" -nobdrs -silent >"$1"; }
+
+# Share of a screenshot's pixels that have the colour "r,g,b", 0 to 1.
+x_share() {
+    convert "xwd:$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -format '%[fx:mean]' info:
+}
+
+# Share of pixels that differ between two screenshots.
+x_changed() {
+    local n total
+    n=$(compare -metric AE "xwd:$1" "xwd:$2" null: 2>&1 || true)
+    total=$(convert "xwd:$1" -format '%[fx:w*h]' info:)
+    awk -v n="$n" -v t="$total" 'BEGIN {print n / t}'
+}
+
+# True when a is at least b (decimal numbers).
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The include check fails on each wrong direction and passes the right ones, on small trees.
+# Usage: check_catches.sh path/to/check_includes.sh
+set -uo pipefail
+check=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+# expected result | file | line it holds
+cases=(
+  'fail|weatherlog/a.cpp|#include "shell/shell.hpp"'
+  'fail|platform/a.cpp|#include "weatherlog/weather.hpp"'
+  'fail|platform/vga/a.cpp|#include "saver/saver.hpp"'
+  'fail|charts/a.cpp|#include "platform/terminal/terminal_backend.hpp"'
+  'fail|calc/a.cpp|#include "platform/memory_backend.hpp"'
+  'fail|shell/menu.cpp|#include "platform/terminal/stream_backend.hpp"'
+  'fail|forecast/a.cpp|#include <curses.h>'
+  'fail|saver/a.cpp|#  include <ncursesw/ncurses.h>'
+  'fail|platform/a.cpp|#include <fstream>'
+  'fail|platform/chart/a.cpp|#include <unistd.h>'
+  'fail|platform/terminal/a.cpp|#include "shell/shell.hpp"'
+  'fail|newfolder/a.cpp|#include <string>'
+  'pass|shell/main.cpp|#include "platform/terminal/terminal_backend.hpp"'
+  'pass|forecast/a.cpp|#include "weatherlog/database.hpp"'
+  'pass|platform/terminal/a.cpp|#include <curses.h>'
+  'pass|platform/vga/a.cpp|#include "platform/console.hpp"'
+  'pass|weatherlog/a.cpp|#include <fstream>'
+  'pass|tests/a.cpp|#include <curses.h>'
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r expect file line <<<"$c"
+  rm -rf "$work/tree" && mkdir -p "$work/tree/$(dirname "$file")"
+  printf '%s\n' "$line" >"$work/tree/$file"
+  if bash "$check" "$work/tree" 2>/dev/null; then got=pass; else got=fail; fi
+  if [ "$got" != "$expect" ]; then
+    echo "expected $expect, got $got: $file with $line" >&2
+    failed=1
+  fi
+done
+exit $failed

@@ -1,0 +1,2 @@
+// Built as a screen folder is built: including curses must stop the build.
+#include <curses.h>
