@@ -13,6 +13,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal/pixel_detect.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
 struct screen;  // the terminal library's SCREEN
@@ -36,6 +37,11 @@ public:
     int colors() const override { return colors_; }
     bool utf8() const override { return utf8_; }
     Color display_color(Color c) const override { return terminal_palette_color(c, colors_); }
+    // Pictures of pixels as sixel graphics, where the terminal says it shows them
+    // (terminal_pixels.cpp).
+    Pixels pixels() override;
+    bool show_picture(const Picture&) override;
+    void drop_picture() override;
     bool load_palette(const PaletteRgb&) override;
     void reset_palette() override;
     void restore() override;
@@ -57,6 +63,11 @@ private:
     // the decoder; false when the time ran out with nothing read.
     bool read_input(int wait_ms);
     void draw_notice();
+    // Pictures: the device attributes request at start-up, taking its answer (waiting for it up
+    // to its deadline when wait is set), and the window's size in pixels.
+    void ask_for_pixels();
+    void take_pixel_answer(bool wait);
+    std::optional<PixelSize> window_pixels();
     int pair_for(int fg, int bg);
 
     ::screen* term_ = nullptr;
@@ -76,6 +87,17 @@ private:
     int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
     KeyDecoder decoder_;
     std::string palette_reset_;
+    // Pictures of pixels.
+    std::string chart_override_;
+    bool multiplexer_ = false;
+    std::optional<ChartDisplay> chart_display_;  // settled, or answered, or timed out
+    std::int64_t attributes_deadline_ = 0;
+    std::optional<std::optional<PixelSize>> window_pixels_;  // measured since the last resize
+    std::optional<PixelSize> graphics_limit_;  // the largest picture; 0 where the terminal tells none
+    std::optional<BitmapFont> font_;
+    int font_cell_w_ = 0, font_cell_h_ = 0;
+    std::string picture_;  // sixel bytes for the next present
+    bool picture_shown_ = false;
 };
 
 }  // namespace nimbo
