@@ -26,8 +26,8 @@ constexpr int kAssumedCellW = 8, kAssumedCellH = 16;
 constexpr std::string_view kSixelDisplayOn = "\033[?80h", kSixelDisplayOff = "\033[?80l";
 // How long the text-area report and the graphics limits may take.
 constexpr int kReportWaitMs = 300;
-// The largest picture the terminal takes: ESC [ ? 2 ; 1 S, answered ESC [ ? 2 ; 0 ; width ; height S.
-constexpr std::string_view kGraphicsLimitRequest = "\033[?2;1S";
+// The largest picture the terminal takes now: ESC [ ? 2 ; 1 ; 0 S, answered ESC [ ? 2 ; 0 ; width ; height S.
+constexpr std::string_view kGraphicsLimitRequest = "\033[?2;1;0S";
 
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
