@@ -93,7 +93,7 @@ private:
     std::optional<ChartDisplay> chart_display_;  // settled, or answered, or timed out
     std::int64_t attributes_deadline_ = 0;
     std::optional<std::optional<PixelSize>> window_pixels_;  // measured since the last resize
-    std::optional<PixelSize> graphics_limit_;  // the largest picture; 0 where the terminal tells none
+    std::optional<PixelSize> graphics_limit_;  // the largest picture now; 0 where the terminal tells none
     std::optional<BitmapFont> font_;
     int font_cell_w_ = 0, font_cell_h_ = 0;
     std::string picture_;  // sixel bytes for the next present

@@ -75,7 +75,8 @@ std::optional<PixelSize> TerminalBackend::window_pixels() {
         size = text_area_pixels(*r);
     if (!size && chart_override_ == "pixels") size = PixelSize{COLS * kAssumedCellW, LINES * kAssumedCellH};
     if (size) {
-        if (!graphics_limit_) {
+        // The limit follows the window: asked again after each resize, unless it went unanswered.
+        if (!graphics_limit_ || graphics_limit_->width > 0) {
             auto r = query(kGraphicsLimitRequest, 'S', kReportWaitMs);
             graphics_limit_ = r && r->marker == '?' && r->params.size() == 4 && r->params[0] == 2 && r->params[1] == 0
                                   ? PixelSize{r->params[2], r->params[3]}
