@@ -1,35 +1,36 @@
 // The chart menu: A to E chart the month's highs, lows, humidity, rain and snow; F returns.
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "platform/tools.hpp"
+#include "platform/menu.hpp"
 
 namespace nimbo {
 
+namespace {
+
+constexpr MenuLine kLines[] = {
+    {"\n"},
+    {"                        Chart Menu\n"},
+    {"               [A]  Chart Monthly Highs.\n"},
+    {"               [B]  Chart Monthly Lows.\n"},
+    {"               [C]  Chart Monthly Humidity.\n"},
+    {"               [D]  Chart Monthly Rain.\n"},
+    {"               [E]  Chart Monthly Snow.\n"},
+    {"               [F]  Return To Main Menu.\n"},
+    {"                     Your Choice..."},
+};
+
+constexpr MenuChoice kChoices[] = {
+    {'A', chigh},
+    {'B', clow},
+    {'C', chumid},
+    {'D', crain},
+    {'E', csnow},
+};
+
+}  // namespace
+
 void chart() {
-    signed char ch;
-    do {
-        _setbkcolor(1);
-        _settextcolor(7);
-        clr();
-        printf("\n");
-        printf("                        Chart Menu\n");
-        printf("               [A]  Chart Monthly Highs.\n");
-        printf("               [B]  Chart Monthly Lows.\n");
-        printf("               [C]  Chart Monthly Humidity.\n");
-        printf("               [D]  Chart Monthly Rain.\n");
-        printf("               [E]  Chart Monthly Snow.\n");
-        printf("               [F]  Return To Main Menu.\n");
-        printf("                     Your Choice...");
-        ch = static_cast<signed char>(toupper(getche()));
-        switch (ch) {
-        case 'A': chigh(); break;
-        case 'B': clow(); break;
-        case 'C': chumid(); break;
-        case 'D': crain(); break;
-        case 'E': csnow(); break;
-        default: break;
-        }
-    } while (ch != 'F');
+    run_menu(Menu{.background = 1, .text = 7, .cursor = -1 /* as the last screen left it */, .lines = kLines, .choices = kChoices, .leave = 'F'});
 }
 
 }  // namespace nimbo

@@ -23,13 +23,13 @@ void Console::install(std::unique_ptr<Backend> backend) {
     closed_ = false;
     display_cols_ = backend_->cols();
     display_rows_ = backend_->rows();
-    pending_bg = 0;
-    pending_fg = 7;
-    video_mode = kTextMode;
-    last_shift = 0;
-    start_ms = backend_->now_ms();
-    on_resize = nullptr;
-    text_cursor = true;
+    pending_bg_ = 0;
+    pending_fg_ = 7;
+    video_mode_ = kTextMode;
+    last_shift_ = 0;
+    start_ms_ = backend_->now_ms();
+    resize_redraw_ = nullptr;
+    text_cursor_ = true;
     next_step_ = kAnyTime;
     awaiting_answer_ = gave_up_ = false;
 }
@@ -40,7 +40,7 @@ void Console::write(std::string_view bytes) {
 }
 
 void Console::clear() {
-    screen_.clear(pending_fg, pending_bg);
+    screen_.clear(pending_fg_, pending_bg_);
     backend_->screen_cleared();
 }
 
@@ -55,7 +55,7 @@ void Console::take(const Event& ev) {
         display_cols_ = ev.cols;
         display_rows_ = ev.rows;
         screen_.resize(ev.cols, ev.rows);
-        if (on_resize) on_resize();
+        if (resize_redraw_) resize_redraw_();
         present();
         break;
     case EventKind::Closed: closed_ = true; break;
@@ -72,7 +72,7 @@ Key Console::next_key() {
     }
     Key k = keys_.front();
     keys_.pop_front();
-    last_shift = k.shift;
+    last_shift_ = k.shift;
     return k;
 }
 
@@ -207,40 +207,49 @@ bool mode_available(std::int16_t mode, Backend& display) {
 }
 }  // namespace
 
-std::int16_t _setvideomode(std::int16_t mode) {
-    Console& c = con();
-    if (!mode_available(mode, c.backend())) return 0;
-    auto graphics = [](std::int16_t m) { return m != kTextMode && m != kMonoText; };
-    bool was_graphics = graphics(c.video_mode);
-    c.video_mode = mode == kStartupMode ? kTextMode : mode;
-    c.on_resize = nullptr;
+std::int16_t Console::set_video_mode(std::int16_t mode) {
+    if (!mode_available(mode, *backend_)) return 0;
+    auto graphics = [](int m) { return m != kTextMode && m != kMonoText; };
+    bool was_graphics = graphics(video_mode_);
+    video_mode_ = mode == kStartupMode ? kTextMode : mode;
+    resize_redraw_ = nullptr;
     // A graphics screen shows no text cursor; the text screen gets its own setting back.
-    if (!was_graphics && graphics(c.video_mode)) {
-        c.text_cursor = c.screen().cursor_visible();
-        c.screen().set_cursor_visible(false);
-    } else if (was_graphics && !graphics(c.video_mode)) {
-        c.screen().set_cursor_visible(c.text_cursor);
+    if (!was_graphics && graphics(video_mode_)) {
+        text_cursor_ = screen_.cursor_visible();
+        screen_.set_cursor_visible(false);
+    } else if (was_graphics && !graphics(video_mode_)) {
+        screen_.set_cursor_visible(text_cursor_);
     }
-    if (was_graphics) c.backend().reset_palette();
-    c.backend().drop_picture();
+    if (was_graphics) backend_->reset_palette();
+    backend_->drop_picture();
     // A mode change clears the display to black; text mode shows light grey on black.
-    c.pending_bg = 0;
-    c.pending_fg = 7;
-    c.screen().clear(7, 0);
+    pending_bg_ = 0;
+    pending_fg_ = 7;
+    screen_.clear(7, 0);
     if (mode == kVga256) start_graphics();
     return mode == kStartupMode ? 1 : mode;
 }
 
-std::int32_t _setbkcolor(std::int32_t color) {
-    auto old = static_cast<std::int32_t>(con().pending_bg);
-    con().pending_bg = static_cast<Color>(color & 15);
+Color Console::set_background(Color c) {
+    Color old = pending_bg_;
+    pending_bg_ = c;
     return old;
 }
 
-std::int16_t _settextcolor(std::int16_t color) {
-    auto old = static_cast<std::int16_t>(con().pending_fg);
-    con().pending_fg = static_cast<Color>(color & 15);
+Color Console::set_text_color(Color c) {
+    Color old = pending_fg_;
+    pending_fg_ = c;
     return old;
+}
+
+std::int16_t _setvideomode(std::int16_t mode) { return con().set_video_mode(mode); }
+
+std::int32_t _setbkcolor(std::int32_t color) {
+    return static_cast<std::int32_t>(con().set_background(static_cast<Color>(color & 15)));
+}
+
+std::int16_t _settextcolor(std::int16_t color) {
+    return static_cast<std::int16_t>(con().set_text_color(static_cast<Color>(color & 15)));
 }
 
 std::int16_t _displaycursor(std::int16_t on) {
@@ -314,13 +323,13 @@ unsigned _bios_keybrd(unsigned service) {
         const Key& k = con().keys().front();
         return (static_cast<unsigned>(k.scan) << 8 | k.ch) | 0x10000u;  // non-zero even for a 0 code
     }
-    case 2: return con().last_shift;
+    case 2: return con().shift_state();
     default: return 0;
     }
 }
 
 std::int32_t clock() {
-    auto ms = static_cast<std::uint64_t>(con().backend().now_ms() - con().start_ms);
+    auto ms = static_cast<std::uint64_t>(con().elapsed_ms());
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 

@@ -23,6 +23,9 @@ struct ProgramExit {
     int status;
 };
 
+// Display modes.
+constexpr std::int16_t kTextMode = 3, kStartupMode = -1, kMonoText = 7, kVga16 = 18, kVga256 = 19;
+
 class Console {
 public:
     static Console& get();
@@ -63,14 +66,19 @@ public:
     bool await_frame();
     void step_sent();
 
-    Color pending_bg = 0, pending_fg = 7;
-    int video_mode = 3;
-    std::uint8_t last_shift = 0;
-    std::int64_t start_ms = 0;
+    // The colours the next clear and the next text use (PC colours 0..15); each returns the old.
+    Color set_background(Color c);
+    Color set_text_color(Color c);
+    // The display mode (kTextMode, kVga256, ...); 0 when the display cannot show the mode. A
+    // change clears the screen, drops the resize redraw and hides the cursor in graphics.
+    int video_mode() const { return video_mode_; }
+    std::int16_t set_video_mode(std::int16_t mode);
     // Called after a resize has given the screen its new size, before it is shown: a graphics
     // screen draws its picture again. Every display-mode change drops it.
-    std::function<void()> on_resize;
-    bool text_cursor = true;  // the text screen's cursor setting while a graphics mode hides it
+    void set_resize_redraw(std::function<void()> redraw) { resize_redraw_ = std::move(redraw); }
+    bool has_resize_redraw() const { return static_cast<bool>(resize_redraw_); }
+    std::uint8_t shift_state() const { return last_shift_; }  // of the key read last
+    std::int64_t elapsed_ms() const { return backend_->now_ms() - start_ms_; }
 
 private:
     void take(const Event& ev);
@@ -86,10 +94,14 @@ private:
     bool awaiting_answer_ = false, gave_up_ = false;
     std::int64_t asked_ms_ = 0;
     int display_cols_ = Screen::min_cols, display_rows_ = Screen::min_rows;  // the display's real size
+    Color pending_bg_ = 0, pending_fg_ = 7;
+    int video_mode_ = kTextMode;
+    std::uint8_t last_shift_ = 0;
+    std::int64_t start_ms_ = 0;
+    std::function<void()> resize_redraw_;
+    bool text_cursor_ = true;  // the text screen's cursor setting while a graphics mode hides it
 };
 
-// Display modes.
-constexpr std::int16_t kTextMode = 3, kStartupMode = -1, kMonoText = 7, kVga16 = 18, kVga256 = 19;
 std::int16_t _setvideomode(std::int16_t mode);  // 0 when the display cannot show the mode
 std::int32_t _setbkcolor(std::int32_t color);
 std::int16_t _settextcolor(std::int16_t color);

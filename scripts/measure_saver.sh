@@ -1,89 +1,147 @@
 #!/usr/bin/env bash
-# Measures the screen saver in tmux: palette steps per second, bytes sent per step, the CPU the
-# program and the two tmux servers (the program's, and an outer one standing in for the user's
-# terminal) use while it runs, and how long a key takes to bring the main menu back. Both ways
-# of turning the palette are measured: palette loads (OSC 4, tmux announced by $TMUX) and
-# repainting the changed cells (the same pane with $TMUX unset).
+# Measures the screen saver in tmux and in xterm at 80x25, 200x60 and 400x120: palette steps per
+# second, bytes sent per step, the CPU the program and the terminal use while it runs, and how
+# long a key takes to bring the main menu back. Both ways of turning the palette are measured:
+# palette loads, and repainting the changed cells (the redraw fallback).
 #
-#   scripts/measure_saver.sh [program] [seconds]
+#   scripts/measure_saver.sh [program] [seconds] [terminals] [sizes]
+#   e.g. scripts/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120"
+#
+# tmux: the program's server, and an outer tmux attached to it standing in for the user's
+# terminal (tmux shows a pane's palette only to a client); palette loads are OSC 4 ($TMUX set),
+# the fallback runs with $TMUX unset. Terminal CPU is the two servers'.
+# xterm: on a private virtual X server; palette loads through the terminal description's colour
+# changing, the fallback under a copy of xterm-256color without it. Terminal CPU is xterm's and
+# the X server's. The key is pressed through XTest and the time taken until the window's top and
+# bottom rows show the menu's white (scripts/x_key_latency.py).
 #
 # Steps are counted with a user-space probe on the palette call (perf, as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=$(realpath "${1:-build/nimbolarium}")
 secs=${2:-5}
+terminals=${3:-tmux xterm}
+sizes=${4:-80x25 200x60 400x120}
 tag="measure$$"
 dir=$(mktemp -d)
 conf=$(realpath tests/e2e)
 hz=$(getconf CLK_TCK)
+source tests/e2e/xterm_helpers.bash
 
 sym=$(nm "$prog" | awk '/_remapallpalette/ && !found {print $3; found = 1}')
 event=probe_nimbolarium:saverstep
 perf probe -q -d "$event" 2>/dev/null || true
 perf probe -q -x "$prog" --add "saverstep=$sym"
 
-cleanup() {
+stop_terminals() {
     tmux -L "$tag-out" kill-server 2>/dev/null || true
     tmux -L "$tag-in" kill-server 2>/dev/null || true
+    x_cleanup
+    # The next run's servers take the same names: let these go first.
+    while tmux -L "$tag-in" ls >/dev/null 2>&1 || tmux -L "$tag-out" ls >/dev/null 2>&1; do sleep 0.1; done
+    sleep 0.2
+}
+cleanup() {
+    stop_terminals
     perf probe -q -d "$event" 2>/dev/null || true
     rm -rf "$dir"
 }
 trap cleanup EXIT
 
+# xterm-256color without the capabilities that change colours: the program repaints instead.
+mkdir -p "$dir/terminfo"
+infocmp -x xterm-256color | sed -e 's/\bccc, //; s/\binitc=[^,]*, //; s/\boc=[^,]*, //' >"$dir/plain.src"
+tic -x -o "$dir/terminfo" "$dir/plain.src" 2>/dev/null
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_ticks() {
+    local n=0 p
+    for p in "$@"; do n=$((n + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done
+    echo "$n"
+}
 written() { awk '/^wchar/ {print $2}' "/proc/$1/io"; }
-wait_screen() {
-    for _ in $(seq 400); do
+wait_tmux() {
+    for _ in $(seq 1000); do
         tmux -L "$tag-in" capture-pane -p -t main | grep -q -- "$1" && return 0
         sleep 0.01
     done
     echo "timed out waiting for $1" >&2
     return 1
 }
+# The window's top row all white: the main menu (or its notice) is up.
+wait_white() {
+    for _ in $(seq 600); do
+        x_shot "$dir/shot" && at_least "$(x_share "$dir/shot" 255,255,255)" 0.8 && return 0
+        sleep 0.05
+    done
+    echo "timed out waiting for the menu" >&2
+    return 1
+}
 
-printf '%-8s %-8s %10s %12s %9s %10s %10s %11s\n' size mode steps/s bytes/step prog-cpu tmux-cpu outer-cpu key-to-menu
-for size in 80x25 200x60; do
-    cols=${size%x*} rows=${size#*x}
-    for mode in palette redraw; do
-        env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
-        [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
-        tmux -L "$tag-in" -f "$conf/saver_inner.conf" new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
-        tmux -L "$tag-out" -f "$conf/saver_outer.conf" new-session -d -x "$cols" -y "$rows" \
-            "env -u TMUX tmux -L $tag-in attach -t main"
-        wait_screen "MAIN MENU"
-        tmux -L "$tag-in" send-keys -t main E
-        wait_screen "▀▀▀▀"
-        sleep 0.5
-        pid=$(tmux -L "$tag-in" display -p -t main '#{pane_pid}')
-        pid=$(pgrep -P "$pid" -f "$prog" || echo "$pid")
-        tin=$(tmux -L "$tag-in" display -p '#{pid}')
-        tout=$(tmux -L "$tag-out" display -p '#{pid}')
+# Starts the program in the terminal and sets pid (the program) and term_pids (the terminal).
+start_tmux() {
+    local cols=$1 rows=$2 mode=$3 env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
+    [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
+    tmux -L "$tag-in" -f "$conf/saver_inner.conf" new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
+    tmux -L "$tag-out" -f "$conf/saver_outer.conf" new-session -d -x "$cols" -y "$rows" \
+        "env -u TMUX tmux -L $tag-in attach -t main"
+    wait_tmux "MAIN MENU"
+    pid=$(tmux -L "$tag-in" display -p -t main '#{pane_pid}')
+    term_pids="$(tmux -L "$tag-in" display -p '#{pid}') $(tmux -L "$tag-out" display -p '#{pid}')"
+}
+start_xterm() {
+    local cols=$1 rows=$2 mode=$3
+    x_start $((cols * 6 + 100)) $((rows * 13 + 100))
+    local xserver=${X_PIDS[-1]}
+    if [ "$mode" = redraw ]; then
+        TERMINFO="$dir/terminfo" x_xterm "$cols" "$rows" "$prog"
+    else
+        x_xterm "$cols" "$rows" "$prog"
+    fi
+    wait_white
+    pid=$(pgrep -P "$X_XTERM" | head -1)
+    term_pids="$X_XTERM $xserver"
+}
+press() {
+    if [ "$1" = tmux ]; then tmux -L "$tag-in" send-keys -t main "$2"; else x_key "$2"; fi
+}
 
-        # The probe counts in 50 ms intervals; the steps inside the sampling window are summed.
-        tp=$(date +%s.%N)
-        perf stat -I 50 -x, -e "$event" -p "$pid" -o "$dir/steps" -- sleep $((secs + 2)) &
-        perf_pid=$!
-        sleep 1
-        ta=$(date +%s.%N) c0=$(cpu_ticks "$pid") i0=$(cpu_ticks "$tin") o0=$(cpu_ticks "$tout") w0=$(written "$pid")
-        sleep "$secs"
-        tb=$(date +%s.%N) c1=$(cpu_ticks "$pid") i1=$(cpu_ticks "$tin") o1=$(cpu_ticks "$tout") w1=$(written "$pid")
-        wait "$perf_pid"
-        steps=$(awk -F, -v a="$ta" -v b="$tb" -v p="$tp" '$1 + 0 > 0 && $1 + p > a && $1 + p <= b {n += $2} END {print n + 0}' "$dir/steps")
-        window=$(awk -v a="$ta" -v b="$tb" 'BEGIN {print b - a}')
+printf '%-6s %-8s %-8s %8s %11s %9s %12s %12s\n' term size mode steps/s bytes/step prog-cpu terminal-cpu key-to-menu
+for term in $terminals; do
+    for size in $sizes; do
+        cols=${size%x*} rows=${size#*x}
+        for mode in palette redraw; do
+            "start_$term" "$cols" "$rows" "$mode"
+            press "$term" E
+            sleep 7.5  # the notice's six seconds, then the saver runs
+            tp=$(date +%s.%N)
+            perf stat -I 50 -x, -e "$event" -p "$pid" -o "$dir/steps" -- sleep $((secs + 2)) &
+            perf_pid=$!
+            sleep 1
+            # shellcheck disable=SC2086
+            ta=$(date +%s.%N) c0=$(cpu_ticks "$pid") t0=$(cpu_ticks $term_pids) w0=$(written "$pid")
+            sleep "$secs"
+            # shellcheck disable=SC2086
+            tb=$(date +%s.%N) c1=$(cpu_ticks "$pid") t1=$(cpu_ticks $term_pids) w1=$(written "$pid")
+            wait "$perf_pid"
+            steps=$(awk -F, -v a="$ta" -v b="$tb" -v p="$tp" '$1 + 0 > 0 && $1 + p > a && $1 + p <= b {n += $2} END {print n + 0}' "$dir/steps")
+            window=$(awk -v a="$ta" -v b="$tb" 'BEGIN {print b - a}')
 
-        t0=$(date +%s.%N)
-        tmux -L "$tag-in" send-keys -t main x
-        wait_screen "MAIN MENU"
-        t1=$(date +%s.%N)
-
-        awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v i=$((i1 - i0)) -v o=$((o1 - o0)) \
-            -v secs="$window" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v size="$size" -v mode="$mode" 'BEGIN {
-            per = s > 0 ? w / s : 0
-            printf "%-8s %-8s %10.0f %12.0f %8.0f%% %9.0f%% %9.0f%% %8.0f ms\n", size, mode, s / secs, per,
-                100 * c / hz / secs, 100 * i / hz / secs, 100 * o / hz / secs, 1000 * (t1 - t0)
-        }'
-        tmux -L "$tag-out" kill-server 2>/dev/null || true
-        tmux -L "$tag-in" kill-server 2>/dev/null || true
+            if [ "$term" = tmux ]; then
+                k0=$(date +%s.%N)
+                press tmux x
+                wait_tmux "MAIN MENU"
+                k1=$(date +%s.%N)
+                latency=$(awk -v a="$k0" -v b="$k1" 'BEGIN {printf "%.0f", 1000 * (b - a)}')
+            else
+                latency=$(python3 scripts/x_key_latency.py "$X_WIN" x ffffff)
+            fi
+            awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v secs="$window" -v hz="$hz" \
+                -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
+                per = s > 0 ? w / s : 0
+                printf "%-6s %-8s %-8s %8.0f %11.0f %8.0f%% %11.0f%% %9s ms\n", term, size, mode, s / secs, per,
+                    100 * c / hz / secs, 100 * t / hz / secs, lat
+            }'
+            stop_terminals
+        done
     done
 done

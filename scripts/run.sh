@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Build the program and start it.
+# Build the program in the repository and start it in the directory this was called from, so
+# that month files are read and saved there (arguments are passed on: ./scripts/run.sh list).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target nimbolarium -j"$(nproc)" >/dev/null
-exec ./build/nimbolarium "$@"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/deps.sh"
+cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Build progress on standard error, so that a command's output stays clean to pipe.
+cmake --build "$repo/build" --target nimbolarium -j"$(nproc)" >&2
+exec "$repo/build/nimbolarium" "$@"

@@ -4,44 +4,46 @@
 #include "charts/charts.hpp"
 #include "forecast/forecast.hpp"
 #include "platform/console.hpp"
+#include "platform/menu.hpp"
 #include "saver/saver.hpp"
 #include "shell/shell.hpp"
-#include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
 
+namespace {
+
+void database_status() { printf("\t    Current DataBase: %s            DataBase Records: %d\n", filename, top); }
+
+constexpr MenuLine kLines[] = {
+    {"\n"},
+    {"  \t\t\t         MAIN MENU \n\n"},
+    {nullptr, database_status},
+    {"\t~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"},
+    {" \t\t         [A] Forcast Menu. \n"},
+    {" \t\t         [B] DataBase Menu.\n"},
+    {" \t\t         [C] Utilities Menu.\n"},
+    {" \t\t         [D] About This Program.\n"},
+    {" \t\t         [E] Screen Saver.\n"},
+    {" \t\t         [F] Chart Data.\n"},
+    {" \t\t         [G] Exit Program.\n\n"},
+    {" \t\t            Your Choice..."},
+};
+
+constexpr MenuChoice kChoices[] = {
+    {'A', forcast},
+    {'B', database},
+    {'C', conv},
+    {'D', info},
+    {'E', saver},
+    {'F', chart},
+};
+
+}  // namespace
+
 void do_menu() {
-    signed char ch;
-    do {
-        _setbkcolor(15);
-        _settextcolor(1);
-        _displaycursor(1);
-        clr();
-        printf("\n");
-        printf("  \t\t\t         MAIN MENU \n\n");
-        printf("\t    Current DataBase: %s            DataBase Records: %d\n", filename, top);
-        printf("\t~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n");
-        printf(" \t\t         [A] Forcast Menu. \n");
-        printf(" \t\t         [B] DataBase Menu.\n");
-        printf(" \t\t         [C] Utilities Menu.\n");
-        printf(" \t\t         [D] About This Program.\n");
-        printf(" \t\t         [E] Screen Saver.\n");
-        printf(" \t\t         [F] Chart Data.\n");
-        printf(" \t\t         [G] Exit Program.\n\n");
-        printf(" \t\t            Your Choice...");
-        ch = static_cast<signed char>(toupper(getche()));
-        switch (ch) {
-        case 'A': forcast(); break;
-        case 'B': database(); break;
-        case 'C': conv(); break;
-        case 'D': info(); break;
-        case 'E': saver(); break;
-        case 'F': chart(); break;
-        default: break;
-        }
-    } while (ch != 'G');
+    run_menu(Menu{.background = 15, .text = 1, .cursor = 1, .lines = kLines, .choices = kChoices, .leave = 'G'});
     _setvideomode(kStartupMode);
     _displaycursor(1);
     exit(0);

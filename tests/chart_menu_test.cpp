@@ -80,8 +80,8 @@ TEST(ChartMenu, AKeyEndsTheChartAndTheMenuRedrawsInItsColours) {
     EXPECT_EQ(s.cell(0, 0).bg, 1u);
     EXPECT_EQ(s.cell(3, 20).fg, 7u);
     EXPECT_TRUE(s.screen().cursor_visible());
-    EXPECT_EQ(Console::get().video_mode, kTextMode);
-    EXPECT_FALSE(Console::get().on_resize);  // the text screen does not redraw the chart
+    EXPECT_EQ(Console::get().video_mode(), kTextMode);
+    EXPECT_FALSE(Console::get().has_resize_redraw());  // the text screen does not redraw the chart
 }
 
 TEST(ChartMenu, WithoutGraphicsTheChartReturnsSilently) {
@@ -89,7 +89,7 @@ TEST(ChartMenu, WithoutGraphicsTheChartReturnsSilently) {
     s.type("AF");
     EXPECT_EQ(s.run(chart), -1);  // no key was waited for: F reached the menu
     EXPECT_EQ(s.transcript(), kMenu + "A" + kMenu + "F");
-    EXPECT_EQ(Console::get().video_mode, kMonoText);
+    EXPECT_EQ(Console::get().video_mode(), kMonoText);
 }
 
 TEST(ChartMenu, AChartThatCannotBeDrawnSaysSoWithoutAPause) {

@@ -6,11 +6,16 @@ dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 test -x "$dest/usr/bin/nimbolarium" || { echo "program not installed"; exit 1; }
+# Installed stripped; the debug information stays beside the build, named by the program.
+sections=$(readelf -S -W "$dest/usr/bin/nimbolarium")
+if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then echo "installed program is not stripped"; exit 1; fi
+grep -q '\.gnu_debuglink' <<<"$sections" || { echo "installed program does not name its debug file"; exit 1; }
+readelf -S -W "$build/nimbolarium.debug" | grep -q '\.debug_info' || { echo "no debug information kept"; exit 1; }
 page="$dest/usr/share/man/man1/nimbolarium.1.gz"
 test -f "$page" || { echo "manual page not installed"; exit 1; }
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
-for section in NAME SYNOPSIS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS; do
+for section in NAME SYNOPSIS OPTIONS COMMANDS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS FILES EXAMPLES; do
   zcat "$page" | grep -q "^\.SH \"*$section" || { echo "manual lacks $section"; exit 1; }
 done
 echo "1 passed, 0 failed"

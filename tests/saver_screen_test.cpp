@@ -102,7 +102,7 @@ TEST(Saver, EachStepLoadsThePaletteTurnedBy21AndNothingElse) {
     // The key is left for the main menu; the text mode and the palette are back.
     ASSERT_EQ(Console::get().keys().size(), 1u);
     EXPECT_EQ(Console::get().keys().front().ch, 'x');
-    EXPECT_EQ(Console::get().video_mode, kTextMode);
+    EXPECT_EQ(Console::get().video_mode(), kTextMode);
     EXPECT_EQ(s.backend().palette_resets, 1);
     EXPECT_EQ(s.transcript(), kNotice);
 }
@@ -186,7 +186,7 @@ TEST(SaverPacing, AKeyAtAnyMomentEndsTheLoopBeforeTheNextStep) {
             EXPECT_LT(t.back(), c.key_ms);
         }
         EXPECT_EQ(s.backend().now_ms(), c.key_ms);
-        EXPECT_EQ(Console::get().video_mode, kTextMode);
+        EXPECT_EQ(Console::get().video_mode(), kTextMode);
         ASSERT_EQ(Console::get().keys().size(), 1u);
         EXPECT_EQ(Console::get().keys().front().ch, 'q');
     }

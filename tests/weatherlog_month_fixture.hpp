@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,5 +96,29 @@ protected:
 
     std::filesystem::path dir_, old_cwd_;
 };
+
+}  // namespace nimbo::test
+
+namespace nimbo::test {
+
+// A record holding exactly these fields, every byte after a text's zero byte zero.
+inline weather make_day(const Fields& f) {
+    weather w{};
+    auto text = [](auto& field, const std::string& s) { std::memcpy(field, s.data(), std::min(s.size(), sizeof field - 1)); };
+    text(w.date, f.date);
+    w.high = static_cast<std::int16_t>(f.high);
+    w.low = static_cast<std::int16_t>(f.low);
+    w.bar = f.bar;
+    text(w.dir, f.dir);
+    text(w.wind, f.wind);
+    w.speed = static_cast<std::int16_t>(f.speed);
+    text(w.cloud, f.cloud);
+    w.cover = static_cast<std::int16_t>(f.cover);
+    w.rain = f.rain;
+    w.snow = f.snow;
+    w.humidity = static_cast<std::int16_t>(f.humidity);
+    text(w.comm, f.comm);
+    return w;
+}
 
 }  // namespace nimbo::test

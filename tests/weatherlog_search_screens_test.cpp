@@ -171,3 +171,37 @@ TEST(SearchScreens, TextFieldWithoutItsZeroByteStaysInsideTheField) {
 
 }  // namespace
 }  // namespace nimbo::test
+
+namespace nimbo::test {
+namespace {
+
+// Text from the old DOS machines shows as its code page 437 characters on every screen that shows
+// stored text, and showing it leaves the bytes as they were.
+TEST(SearchScreens, CodePage437TextShowsAsItsCharacters) {
+    struct Case {
+        void (*screen)();
+        const char* keys;
+        const char* line;
+    };
+    const Case cases[] = {
+        {list, "x", "Cloud Type .............caf\u00e9 \u00fcber"},
+        {list, "x", "Comments :  5\u00b0F\u25cbnext"},
+        {single, "03/01/93\nx", "Comments :  5\u00b0F\u25cbnext"},
+        {edit, "03/01/93\ns", "Field <12> Comments....5\u00b0F\u25cbnext"},
+        {edit, "03/01/93\ns", "Field <7> Cloud Type........caf\u00e9 \u00fcber"},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        load_days({"03/01/93"});
+        put(cat[0].cloud, "caf\x82 \x81" "ber");
+        put(cat[0].comm, "5\xF8" "F\tnext");
+        s.type(c.keys);
+        s.run(c.screen);
+        EXPECT_NE(s.text().find(c.line), std::string::npos) << c.line << "\n" << s.text();
+        EXPECT_EQ(std::string(cat[0].cloud), "caf\x82 \x81" "ber") << "showing changed the record";
+        EXPECT_EQ(std::string(cat[0].comm), "5\xF8" "F\tnext") << "showing changed the record";
+    }
+}
+
+}  // namespace
+}  // namespace nimbo::test

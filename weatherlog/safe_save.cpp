@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/write_all.hpp"
+
 namespace nimbo {
 namespace {
 
@@ -60,18 +62,7 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-bool write_all(int fd, const std::uint8_t* data, std::size_t size, ssize_t (*write)(int, const void*, std::size_t)) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) { return write_all(fd, bytes.data(), bytes.size(), file_ops.write); }
+bool write_all(int fd, std::span<const std::uint8_t> bytes) { return nimbo::write_all(file_ops.write, fd, bytes.data(), bytes.size()); }
 
 // Copies everything from the start of `from` over the start of `to`, with the given write.
 bool copy_file(int from, int to, ssize_t (*write)(int, const void*, std::size_t)) {
@@ -82,7 +73,7 @@ bool copy_file(int from, int to, ssize_t (*write)(int, const void*, std::size_t)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        if (!write_all(to, buf, static_cast<std::size_t>(n), write)) return false;
+        if (!nimbo::write_all(write, to, buf, static_cast<std::size_t>(n))) return false;
     }
 }
 

@@ -113,7 +113,7 @@ std::int16_t _pg_chart(chartenv* env, const char* const* categories, const float
     shown.categories.clear();
     for (int k = 0; k < n; ++k) shown.categories.emplace_back(categories[k] ? categories[k] : "");
     shown.values.assign(values, values + n);
-    Console::get().on_resize = [] { shown.redraw(); };
+    Console::get().set_resize_redraw([] { shown.redraw(); });
     return 0;
 }
 

@@ -7,23 +7,77 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/console.hpp"
+#include "platform/terminal/terminal_signals.hpp"
+
 namespace nimbo {
 
-StreamBackend::StreamBackend(int in_fd, std::FILE* out) : in_(in_fd), out_(out) {}
+namespace sig = terminal_signals;
+
+StreamBackend::StreamBackend(int in_fd, std::FILE* out, bool keys_from_terminal) : in_(in_fd), out_(out) {
+    if (keys_from_terminal) {
+        sig::install(in_);  // remembers the modes and puts them back on a signal
+        take_terminal();
+    }
+}
 
 StreamBackend::~StreamBackend() { restore(); }
 
-void StreamBackend::text_written(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out_); }
+// Keys one at a time, without the terminal's echo; Ctrl-C and the like still signal.
+void StreamBackend::take_terminal() {
+    termios t{};
+    if (tcgetattr(in_, &t) != 0) return;
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    terminal_ = tcsetattr(in_, TCSADRAIN, &t) == 0;
+    sig::entered();
+}
 
-void StreamBackend::screen_cleared() { std::fputc('\f', out_); }
+void StreamBackend::put(std::string_view bytes) {
+    if (out_closed_) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), out_);
+    if (std::ferror(out_) && errno == EPIPE) out_closed_ = true;
+}
 
-void StreamBackend::restore() { std::fflush(out_); }
+void StreamBackend::flush() {
+    if (!out_closed_ && std::fflush(out_) != 0 && errno == EPIPE) out_closed_ = true;
+    // Nobody reads what the program shows any more: end, as a program does that dies of the
+    // closed pipe, but with nothing said.
+    if (out_closed_ && !restored_) throw ProgramExit{1};
+}
+
+void StreamBackend::text_written(std::string_view bytes) {
+    // The line editor takes back an echoed character with backspace, blank, backspace.
+    if (bytes == "\b \b") put(bytes);
+    else put(visible_.feed(bytes));
+    if (out_closed_) flush();
+}
+
+void StreamBackend::screen_cleared() {
+    put(visible_.finish());
+    put("\f");
+    if (out_closed_) flush();
+}
+
+void StreamBackend::restore() {
+    if (restored_) return;
+    restored_ = true;
+    put(visible_.finish());
+    if (!out_closed_) std::fflush(out_);
+    if (terminal_) {
+        sig::leave_quietly();  // the modes saved at start
+        sig::uninstall();
+        terminal_ = false;
+    }
+}
 
 bool StreamBackend::fill(int timeout_ms) {
-    std::fflush(out_);
+    flush();
     if (eof_) return false;
     struct pollfd p{in_, POLLIN, 0};
     int r = ::poll(&p, 1, timeout_ms);
+    if (terminal_ && sig::take_continued() && sig::is_left()) take_terminal();  // back from a stop
     if (r < 0 && errno == EINTR) return false;
     if (r == 0) return false;
     char buf[4096];
@@ -68,7 +122,7 @@ Event StreamBackend::poll(int timeout_ms) {
 }
 
 void StreamBackend::sleep_ms(int ms) {
-    std::fflush(out_);
+    flush();
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

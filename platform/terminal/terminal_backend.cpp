@@ -22,11 +22,20 @@
 #include <wchar.h>
 
 #include "platform/key_sequences.hpp"
+#include "platform/write_all.hpp"
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 namespace nimbo {
+
+// What the library is given for one cell.
+struct Look {
+    int pair = 0;
+    attr_t attr = A_NORMAL;
+};
+
 namespace {
 
 namespace sig = terminal_signals;
@@ -44,41 +53,55 @@ std::string capability(const char* name) {
     return s;
 }
 
-void write_all(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+void write_all(int fd, std::string_view bytes) { nimbo::write_all(::write, fd, bytes.data(), bytes.size()); }
 
 // 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
 int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
 
+cchar_t library_cell(char32_t ch, const Look& look) {
+    // A character that does not take exactly one column would push the rest of the row aside:
+    // show a stand-in instead.
+    wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
+    if (ch > 0x10FFFF || wcwidth(text[0]) != 1) text[0] = L'?';
+    cchar_t out;
+    setcchar(&out, text, look.attr, 0, &look.pair);
+    return out;
+}
+
+// Output of the library's attribute changes, collected instead of written.
+std::string* g_collected = nullptr;
+int collect(int c) {
+    g_collected->push_back(static_cast<char>(c));
+    return c;
+}
+
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open() {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
-    if (!t->start()) return nullptr;
+    std::string why;
+    if (!t->start(why)) {
+        if (why_not) *why_not = why;
+        return nullptr;
+    }
     return t;
 }
 
-bool TerminalBackend::start() {
+bool TerminalBackend::start(std::string& why_not) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* term = std::getenv("TERM");
     xterm_ = term != nullptr && std::strstr(term, "xterm") != nullptr;
     tmux_ = std::getenv("TMUX") != nullptr;
+    why_not = unusable_terminal(out_fd_);
+    if (!why_not.empty()) return false;
 
     // Our handlers go in first, so the library leaves its own for interrupt and termination off.
     sig::install(out_fd_);
     term_ = newterm(nullptr, stdout, stdin);
     if (term_ == nullptr) {
+        why_not = "the terminal cannot be started";
         sig::uninstall();
         return false;
     }
@@ -90,6 +113,14 @@ bool TerminalBackend::start() {
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     if (has_colors() && start_color() == OK) colors_ = COLORS;
+    typeahead(-1);  // a frame is drawn whole even when keys are waiting
+    if (colors_ > 0 && !capability("clear").empty() && !capability("home").empty()) {
+        if (tigetflag("bce") > 0)
+            clearing_ = Clearing::Erase;
+        else if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0))
+            clearing_ = Clearing::Repeat;
+    }
+    shown_ = ShownCells(clearing_ == Clearing::Repeat);
     bind_run_time_keys();
 
     if (can_change_color()) {
@@ -156,6 +187,66 @@ void TerminalBackend::draw_notice() {
     doupdate();
 }
 
+Look TerminalBackend::look(const Cell& cell) {
+    Look look;
+    if (colors_ > 0) {
+        TerminalColor fg = terminal_fg(cell.fg, colors_);
+        look.pair = pair_for(fg.color, terminal_bg(cell.bg, colors_));
+        // Bold on a blank shows nothing; it is kept only where the terminal records it.
+        if (fg.bold && (cell.ch != U' ' || clearing_ == Clearing::Repeat)) look.attr |= A_BOLD;
+    } else if (is_pc_color(cell.bg) && cell.bg != 0) {
+        look.attr |= A_REVERSE;
+    }
+    return look;
+}
+
+int TerminalBackend::clear_cost() const {
+    switch (clearing_) {
+    case Clearing::Erase: return 16;
+    case Clearing::Repeat: return 16 + LINES * static_cast<int>(6 + std::to_string(COLS).size());
+    case Clearing::Blanks: break;
+    }
+    return -1;
+}
+
+void TerminalBackend::clear_to(const Cell& fill) {
+    Look fill_look = look(fill);
+    cchar_t blank = library_cell(U' ', fill_look);
+    // A clear the library still has pending (it starts with one, and a resize sets one) would
+    // write every blank out: this one takes its place.
+    clearok(curscr, FALSE);
+    clearok(newscr, FALSE);
+    clearok(stdscr, FALSE);
+    // The library is told that the terminal shows the blank everywhere, with the cursor at the
+    // top left, and given an update with nothing to draw but the cursor's move, so that its
+    // notes of which lines look alike match too (otherwise it takes lines of the last frame for
+    // moved ones and scrolls what is not there).
+    cchar_t kept;
+    wgetbkgrnd(curscr, &kept);
+    wbkgrndset(curscr, &blank);
+    werase(curscr);
+    wbkgrndset(curscr, &kept);
+    wbkgrndset(stdscr, &blank);
+    werase(stdscr);
+    background_set_ = true;
+    wnoutrefresh(stdscr);
+    doupdate();
+    // Then the terminal's clear in the blank's colours, which the library is told are set;
+    // inside tmux followed by the blank repeated along each row, so that every cell holds it
+    // with its foreground too, and the cursor home again.
+    std::string out;
+    g_collected = &out;
+    vid_puts(fill_look.attr, static_cast<short>(fill_look.pair), &fill_look.pair, collect);
+    g_collected = nullptr;
+    out += capability("clear");
+    if (clearing_ == Clearing::Repeat) {
+        std::string repeat = COLS > 1 ? " \033[" + std::to_string(COLS - 1) + "b" : " ";
+        for (int r = 0; r < LINES; ++r) out += repeat;
+        out += capability("home");
+    }
+    write_all(out_fd_, out);
+}
+
 void TerminalBackend::present(const Screen& s) {
     if (restored_) return;
     if (COLS != drawn_cols_ || LINES != drawn_rows_) redraw_ = true;
@@ -168,32 +259,24 @@ void TerminalBackend::present(const Screen& s) {
         redraw_ = true;  // the screen comes back whole once the window is large enough
         return;
     }
-    if (redraw_) {
+    int width = std::min(COLS, s.cols()), height = std::min(LINES, s.rows());
+    if (redraw_) shown_.forget();
+    FramePlan plan = shown_.next(s, width, height, clear_cost());
+    last_fg_ = last_bg_ = -2;
+    if (plan.clear) {
+        clear_to(plan.fill);
+    } else if (plan.whole) {
         werase(stdscr);
         clearok(curscr, TRUE);
     }
-    int width = std::min(COLS, s.cols()), height = std::min(LINES, s.rows());
-    std::vector<cchar_t> row(static_cast<std::size_t>(width));
-    last_fg_ = last_bg_ = -2;
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const Cell& cell = s.at(r, c);
-            // A character that does not take exactly one column would push the rest of the row
-            // aside: show a stand-in instead.
-            wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
-            if (cell.ch > 0x10FFFF || wcwidth(text[0]) != 1) text[0] = L'?';
-            attr_t attr = A_NORMAL;
-            int pair = 0;
-            if (colors_ > 0) {
-                TerminalColor fg = terminal_fg(cell.fg, colors_);
-                pair = pair_for(fg.color, terminal_bg(cell.bg, colors_));
-                if (fg.bold) attr |= A_BOLD;
-            } else if (is_pc_color(cell.bg) && cell.bg != 0) {
-                attr |= A_REVERSE;
-            }
-            setcchar(&row[static_cast<std::size_t>(c)], text, attr, 0, &pair);
+    std::vector<cchar_t> row;
+    for (const CellRun& run : plan.runs) {
+        row.resize(static_cast<std::size_t>(run.count));
+        for (int i = 0; i < run.count; ++i) {
+            const Cell& cell = shown_.at(run.row, run.col + i);
+            row[static_cast<std::size_t>(i)] = library_cell(cell.ch, look(cell));
         }
-        mvwadd_wchnstr(stdscr, r, 0, row.data(), width);
+        mvwadd_wchnstr(stdscr, run.row, run.col, row.data(), run.count);
     }
     int shown = s.cursor_visible() ? 1 : 0;
     if (shown != cursor_shown_) curs_set(shown);
@@ -201,6 +284,12 @@ void TerminalBackend::present(const Screen& s) {
     wmove(stdscr, std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
     wnoutrefresh(stdscr);
     doupdate();
+    if (background_set_) {
+        // Text the library draws by itself (the notice) has no colours of its own again.
+        cchar_t plain = library_cell(U' ', Look{});
+        wbkgrndset(stdscr, &plain);
+        background_set_ = false;
+    }
     if (!picture_.empty()) {
         write_all(out_fd_, picture_);  // over the cells, in one write
         picture_.clear();
@@ -257,6 +346,15 @@ Event TerminalBackend::poll(int timeout_ms) {
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
         if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
+        while (answers_due_ > 0)
+            if (auto r = decoder_.next_reply()) {
+                if (r->final == 'c' && r->marker == '?') {
+                    --answers_due_;
+                    return Event{EventKind::Answer};
+                }
+            } else {
+                break;
+            }
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
@@ -330,6 +428,15 @@ bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     palette_changed_ = true;
     sig::set_palette_changed(true);
     tcdrain(out_fd_);  // one step's bytes are out before the next is made
+    return true;
+}
+
+bool TerminalBackend::request_answer() {
+    if (restored_ || closed_) return false;
+    // Primary device attributes: every terminal answers them, and in order, so the answer comes
+    // once what was sent before has been taken in.
+    emit("\033[c");
+    ++answers_due_;
     return true;
 }
 

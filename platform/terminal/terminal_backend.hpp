@@ -14,17 +14,23 @@
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal/pixel_detect.hpp"
+#include "platform/shown_cells.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
 struct screen;  // the terminal library's SCREEN
 
 namespace nimbo {
+struct Look;  // what the terminal library is given for a cell
+}
+
+namespace nimbo {
 
 class TerminalBackend : public Backend {
 public:
-    // The terminal on in_fd/out_fd (standard input and output); nullptr when the terminal's type
-    // is unknown to the terminal library.
-    static std::unique_ptr<TerminalBackend> open();
+    // The terminal on in_fd/out_fd (standard input and output); nullptr, with the reason in
+    // *why_not, when TERM is unset, unknown to the terminal library or names a terminal that
+    // cannot place the cursor.
+    static std::unique_ptr<TerminalBackend> open(std::string* why_not = nullptr);
     ~TerminalBackend() override;
 
     void present(const Screen&) override;
@@ -43,6 +49,7 @@ public:
     bool show_picture(const Picture&) override;
     void drop_picture() override;
     bool load_palette(const PaletteRgb&) override;
+    bool request_answer() override;
     void reset_palette() override;
     void restore() override;
 
@@ -55,7 +62,7 @@ public:
 
 private:
     TerminalBackend() = default;
-    bool start();
+    bool start(std::string& why_not);
     void bind_run_time_keys();
     void emit(std::string_view bytes);  // control bytes, after what the library has buffered
     Event resized();
@@ -69,6 +76,11 @@ private:
     void take_pixel_answer(bool wait);
     std::optional<PixelSize> window_pixels();
     int pair_for(int fg, int bg);
+    Look look(const Cell&);
+    // Clear the whole terminal to one blank and tell the library so; cells equal to it need
+    // not be drawn. Where the library clears by itself, only after the next update.
+    void clear_to(const Cell& fill);
+    int clear_cost() const;
 
     ::screen* term_ = nullptr;
     int in_fd_ = 0, out_fd_ = 1;
@@ -77,6 +89,7 @@ private:
     bool xterm_ = false;
     bool tmux_ = false;
     bool restored_ = false;
+    int answers_due_ = 0;  // device attributes asked for by request_answer(), not yet answered
     bool palette_changed_ = false;
     bool closed_ = false;
     // What the terminal shows: the model's version, its size, and whether it must be drawn anew.
@@ -85,6 +98,14 @@ private:
     bool redraw_ = true;
     int cursor_shown_ = -1;
     int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
+    // How a clear can fill the terminal with a colour: not at all (blanks are written out), by
+    // the terminal's own erase in the current background, or, inside tmux, whose description
+    // lacks that though it does erase so, by repeating a blank along each row, which leaves
+    // every cell with its colours as if it had been written.
+    enum class Clearing { Blanks, Erase, Repeat };
+    Clearing clearing_ = Clearing::Blanks;
+    bool background_set_ = false;  // the library's background is the last clear's blank
+    ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
     // Pictures of pixels.

@@ -8,11 +8,23 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/write_all.hpp"
+
 namespace nimbo::terminal_signals {
 namespace {
 
-constexpr int kFatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process (SIGXFSZ is ignored by the program, so
+// that writing past the file-size limit fails instead), and the real-time signals.
+constexpr int kFatal[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                          SIGILL,  SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+                          SIGVTALRM, SIGPROF, SIGIO, SIGPWR,    SIGSTKFLT};
 constexpr int kMaxSignal = 65;
+
+template <class F>
+void for_each_fatal(F f) {
+    for (int sig : kFatal) f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) f(sig);
+}
 
 struct Bytes {
     char data[1024];
@@ -35,15 +47,7 @@ int g_pipe[2] = {-1, -1};
 bool g_installed[kMaxSignal] = {};
 struct sigaction g_previous[kMaxSignal];
 
-void write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;  // the terminal is gone: nothing more to do
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+void write_all(int fd, const char* p, std::size_t n) { nimbo::write_all(::write, fd, p, n); }
 
 void wake() {
     if (g_pipe[1] >= 0) {
@@ -126,12 +130,12 @@ void install(int tty_fd) {
     g_have_modes = tcgetattr(tty_fd, &g_modes) == 0;
     g_left = 0;
     if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-    for (int sig : kFatal) {
+    for_each_fatal([](int sig) {
         struct sigaction cur{};
         sigaction(sig, nullptr, &cur);
-        if (cur.sa_handler == SIG_IGN) continue;  // nohup and the like: leave it ignored
+        if (cur.sa_handler == SIG_IGN) return;  // nohup and the like: leave it ignored
         install_one(sig, on_fatal);
-    }
+    });
     struct sigaction cur{};
     sigaction(SIGTSTP, nullptr, &cur);
     if (cur.sa_handler != SIG_IGN) install_one(SIGTSTP, on_stop);

@@ -22,7 +22,7 @@ Graphics& gfx() {
     return g;
 }
 
-bool graphics_on() { return Console::get().video_mode == kVga256; }
+bool graphics_on() { return Console::get().video_mode() == kVga256; }
 
 void show(const std::array<Color, 256>& colors) {
     Console& con = Console::get();

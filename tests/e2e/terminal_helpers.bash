@@ -46,7 +46,8 @@ modes() { stty -g -F "$TTY"; }
 
 # Start a pane running a script that waits for go before it starts the
 # program, so that the terminal's modes can be read first. The program's exit status goes to
-# $WORK/status. Sets PANE, TTY and MODES_BEFORE; the program starts when go() is called.
+# $STATUS ($WORK/statusN). Sets PANE, TTY, MODES_BEFORE and STATUS; the program starts when go()
+# is called.
 # $1: how to run the program (default: plainly); "$PROG" in it is the program.
 start_pane() {
     local run=${1:-'"$PROG"'}
@@ -57,8 +58,8 @@ trap : INT QUIT  # Ctrl-C reaches this shell too: it must live on to write the s
 while [ ! -e '$WORK/go$n' ]; do sleep 0.02; done
 PROG='$PROG'
 $run
-echo \$? >'$WORK/status.tmp'
-mv '$WORK/status.tmp' '$WORK/status'
+echo \$? >'$WORK/status$n.tmp'
+mv '$WORK/status$n.tmp' '$WORK/status$n'
 exec sleep 600
 SCRIPT
     if tm has-session 2>/dev/null; then
@@ -69,14 +70,14 @@ SCRIPT
     fi
     TTY=$(pane_tty)
     MODES_BEFORE=$(modes)
-    rm -f "$WORK/status"
+    STATUS="$WORK/status$n"
     GO="$WORK/go$n"
 }
 PANES=0
 go() { touch "$GO"; }
 program_pid() { ps -o pid= --ppid "$(pane_flag pane_pid)" | head -1 | tr -d ' '; }
-ended() { [ -e "$WORK/status" ]; }
-wait_for_end() { wait_until "the program to end" ended; cat "$WORK/status"; }
+ended() { [ -e "$STATUS" ]; }
+wait_for_end() { wait_until "the program to end" ended; cat "$STATUS"; }
 
 # The terminal is as it was before the program started.
 check_given_back() {

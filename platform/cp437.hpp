@@ -1,0 +1,24 @@
+// Text stored by the old DOS machines next to text typed today: a field's bytes that form UTF-8
+// characters are that text, and any other byte is a character of code page 437, the character
+// set those machines wrote. Control bytes show as the code page's glyphs, so stored text never
+// sends a control to a terminal or into an exported file.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace nimbo {
+
+// The length of the UTF-8 character at the start of s (1 to 4), or 0 when s does not start with a
+// valid one (a stray continuation byte, an overlong form, a surrogate, a cut-off character).
+std::size_t utf8_char_length(std::string_view s);
+
+// The character code page 437 draws for a byte (0x01..0x1F and 0x7F as their glyphs).
+char32_t cp437_char(unsigned char byte);
+
+// UTF-8 for showing or exporting stored bytes. Valid UTF-8 characters are kept byte for byte,
+// except controls (below 0x20, 0x7F and U+0080..U+009F), which are read as code page 437 like
+// every byte that does not belong to a valid character.
+std::string shown_text(std::string_view bytes);
+
+}  // namespace nimbo

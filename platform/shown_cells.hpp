@@ -1,0 +1,66 @@
+// What the terminal shows, cell by cell, and what the next frame has to change in it, so that a
+// frame costs what it changes: only rows that differ from the last frame are compared, only the
+// runs of cells that differ are handed on, and a frame that changes more than a clear and a
+// redraw would cost starts from a clear in the blank of the model's last clear.
+//
+// A blank shows its background and nothing of its foreground. Where the terminal keeps no
+// record of a blank's foreground, a blank that differs only in foreground is no change, and a
+// changed blank takes the foreground of the cell before it, so it needs no colour change of its
+// own. Where the terminal does keep it (tmux records every written cell's colours), blanks are
+// kept exactly.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.hpp"
+
+namespace nimbo {
+
+// Cells [col, col + count) of one row.
+struct CellRun {
+    int row = 0, col = 0, count = 0;
+    bool operator==(const CellRun&) const = default;
+};
+
+struct FramePlan {
+    bool whole = false;  // what the terminal shows is not known: every cell is handed on
+    bool clear = false;  // clear to `fill` first; cells equal to it are not handed on
+    Cell fill;
+    std::vector<CellRun> runs;  // the cells to hand on, as `ShownCells::at` holds them now
+};
+
+class ShownCells {
+public:
+    explicit ShownCells(bool blank_foreground_kept = false) : strict_(blank_foreground_kept) {}
+
+    // Nothing is known of what the terminal shows (first frame, resize, coming back from a stop).
+    void forget() { known_ = false; }
+
+    // The plan for showing the top-left width x height cells of s. clear_cost: what clearing
+    // the terminal costs, in cells' worth of output; negative where a clear cannot fill with a
+    // colour.
+    FramePlan next(const Screen& s, int width, int height, int clear_cost);
+
+    // The cell handed on for row, col (a blank's foreground possibly changed).
+    const Cell& at(int row, int col) const { return shown_[index(row, col)]; }
+
+    bool same_on_screen(const Cell& a, const Cell& b) const {
+        if (strict_) return a == b;
+        return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg);
+    }
+
+private:
+    std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col); }
+    // Brings row r of what is shown to s's row, adding the runs of cells to hand on: those
+    // that differ from fill after a clear, else those that differ from what is shown.
+    void update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs);
+
+    bool strict_;
+    bool known_ = false;
+    bool known_row_ = false;  // in this frame, rows not cleared show what `shown_` holds
+    int cols_ = 0, rows_ = 0;
+    std::vector<Cell> model_;  // the screen model's cells at the last frame
+    std::vector<Cell> shown_;  // what was handed on
+};
+
+}  // namespace nimbo

@@ -1,0 +1,22 @@
+// A month's records in use as a table for other programs: CSV with a header row, or JSON.
+#pragma once
+#include <span>
+#include <string>
+
+#include "weatherlog/weather.hpp"
+
+namespace nimbo {
+
+// The shortest text that reads back as the same float: 30.15 is "30.15", not 30.149999...
+// Not-a-number is "nan" ("-nan" with its sign bit set), infinities "inf" and "-inf".
+std::string float_text(float v);
+
+// RFC 4180: a header row and one row per record, CRLF line ends, fields quoted where they hold
+// a comma, a quote or a line break. Texts as shown on the screens (UTF-8).
+std::string month_csv(std::span<const weather> days);
+
+// An array of objects with the CSV's column names as keys, in column order. A real that is not
+// a number or infinite, which JSON cannot hold as a number, is the string "nan", "inf" or "-inf".
+std::string month_json(std::span<const weather> days);
+
+}  // namespace nimbo

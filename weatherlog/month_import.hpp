@@ -1,0 +1,23 @@
+// Reading a month's records back from the CSV table that export writes (or a spreadsheet saved
+// in its form), checking every field before anything is taken.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "weatherlog/weather.hpp"
+
+namespace nimbo {
+
+struct MonthTable {
+    std::vector<weather> days;          // the rows in order; empty when there are problems
+    std::vector<std::string> problems;  // "FILE:LINE: column: problem", in the order found
+};
+
+// RFC 4180 text (LF or CRLF line ends, an optional UTF-8 byte order mark), a header row naming
+// every column once in any order, at most 32 rows. Texts must be UTF-8 that fits its field with
+// its zero byte; whole numbers fit 16 bits; reals are C-locale numbers in float range, or
+// nan/inf. Blank lines are skipped. file names the input in the problems.
+MonthTable read_month_csv(std::string_view text, std::string_view file);
+
+}  // namespace nimbo
