@@ -1,5 +1,8 @@
 // The month-file loader from arbitrary bytes: a file is either refused with its message, or
-// loaded and then listed, reported and charted without a fault.
+// loaded and then listed, reported and charted without a fault, and exported as a table that
+// reads back with the same numbers.
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,9 @@
 #include "fuzz/fuzz_support.hpp"
 #include "platform/console.hpp"
 #include "weatherlog/database.hpp"
+#include "weatherlog/month_export.hpp"
+#include "weatherlog/month_import.hpp"
+#include "weatherlog/month_view.hpp"
 #include "weatherlog/weather.hpp"
 
 using namespace nimbo;
@@ -54,5 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run_screen(quick, "x");
     run_screen(list, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
     for (void (*c)() : {chigh, clow, chumid, crain, csnow}) run_screen(c, "x");
+
+    // A text is refused on the way back only where its characters no longer fit as UTF-8.
+    auto days = days_in_use();
+    month_json(days);  // the JSON library throws on text that is not UTF-8
+    MonthTable back = read_month_csv(month_csv(days), "m.csv");
+    for (const std::string& p : back.problems)
+        fuzz::check(p.find(": text longer than the ") != std::string::npos, "an exported month does not read back", p);
+    auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    for (std::size_t i = 0; i < back.days.size(); ++i) {
+        const weather &a = days[i], &b = back.days[i];
+        fuzz::check(a.high == b.high && a.low == b.low && a.speed == b.speed && a.cover == b.cover && a.humidity == b.humidity &&
+                        same(a.bar, b.bar) && same(a.rain, b.rain) && same(a.snow, b.snow),
+                    "a number changed on the way out and back", {});
+    }
     return 0;
 }

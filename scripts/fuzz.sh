@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Build the fuzz targets with clang's libFuzzer and run each for a bounded time from its seed
-# corpus. Any finding fails the run. FUZZ_SECONDS sets the time per target (default 60).
+# corpus. Any finding fails the run. FUZZ_SECONDS sets the time per target (default 60; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
+# 0 skips fuzzing (to libFuzzer a time of 0 would mean no limit at all).
+if [ "$seconds" = 0 ]; then
+  echo "== fuzzing skipped (FUZZ_SECONDS=0)"
+  exit 0
+fi
 CXX=clang++ cmake -S . -B build-fuzz -DNIMBO_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 work=$(mktemp -d)

@@ -7,13 +7,16 @@
 #   scripts/measure_saver.sh [program] [seconds] [terminals] [sizes]
 #   e.g. scripts/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120"
 #
-# tmux: the program's server, and an outer tmux attached to it standing in for the user's
-# terminal (tmux shows a pane's palette only to a client); palette loads are OSC 4 ($TMUX set),
-# the fallback runs with $TMUX unset. Terminal CPU is the two servers'.
-# xterm: on a private virtual X server; palette loads through the terminal description's colour
-# changing, the fallback under a copy of xterm-256color without it. Terminal CPU is xterm's and
-# the X server's. The key is pressed through XTest and the time taken until the window's top and
-# bottom rows show the menu's white (scripts/x_key_latency.py).
+# tmux: the program's server (term-cpu), and an outer tmux attached to it standing in for the
+# user's terminal (display-cpu; tmux shows a pane's palette only to a client); palette loads are
+# OSC 4 ($TMUX set), the fallback runs with $TMUX unset. The key goes in with send-keys and the
+# time is taken until the pane shows the menu.
+# xterm: on a private virtual X server (display-cpu); palette loads through the terminal
+# description's colour changing, the fallback under a copy of xterm-256color without it. The key
+# is pressed through XTest and the time taken until the window's top and bottom rows show the
+# menu's white (scripts/x_key_latency.py).
+# key-to-menu is the median and the largest of $tries presses (default 3), each after a new start
+# of the saver.
 #
 # Steps are counted with a user-space probe on the palette call (perf, as root).
 set -euo pipefail
@@ -22,6 +25,7 @@ prog=$(realpath "${1:-build/nimbolarium}")
 secs=${2:-5}
 terminals=${3:-tmux xterm}
 sizes=${4:-80x25 200x60 400x120}
+tries=${tries:-3}
 tag="measure$$"
 dir=$(mktemp -d)
 conf=$(realpath tests/e2e)
@@ -60,9 +64,9 @@ cpu_ticks() {
 }
 written() { awk '/^wchar/ {print $2}' "/proc/$1/io"; }
 wait_tmux() {
-    for _ in $(seq 1000); do
+    for _ in $(seq 5000); do
         tmux -L "$tag-in" capture-pane -p -t main | grep -q -- "$1" && return 0
-        sleep 0.01
+        sleep 0.002
     done
     echo "timed out waiting for $1" >&2
     return 1
@@ -77,7 +81,7 @@ wait_white() {
     return 1
 }
 
-# Starts the program in the terminal and sets pid (the program) and term_pids (the terminal).
+# Starts the program in the terminal; sets pid (the program), term_pid and display_pid.
 start_tmux() {
     local cols=$1 rows=$2 mode=$3 env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
     [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
@@ -86,7 +90,8 @@ start_tmux() {
         "env -u TMUX tmux -L $tag-in attach -t main"
     wait_tmux "MAIN MENU"
     pid=$(tmux -L "$tag-in" display -p -t main '#{pane_pid}')
-    term_pids="$(tmux -L "$tag-in" display -p '#{pid}') $(tmux -L "$tag-out" display -p '#{pid}')"
+    term_pid=$(tmux -L "$tag-in" display -p '#{pid}')
+    display_pid=$(tmux -L "$tag-out" display -p '#{pid}')
 }
 start_xterm() {
     local cols=$1 rows=$2 mode=$3
@@ -99,13 +104,28 @@ start_xterm() {
     fi
     wait_white
     pid=$(pgrep -P "$X_XTERM" | head -1)
-    term_pids="$X_XTERM $xserver"
+    term_pid=$X_XTERM
+    display_pid=$xserver
 }
 press() {
     if [ "$1" = tmux ]; then tmux -L "$tag-in" send-keys -t main "$2"; else x_key "$2"; fi
 }
 
-printf '%-6s %-8s %-8s %8s %11s %9s %12s %12s\n' term size mode steps/s bytes/step prog-cpu terminal-cpu key-to-menu
+# One key press ending the saver: milliseconds until the menu shows.
+key_to_menu() {
+    if [ "$1" = tmux ]; then
+        local k0 k1
+        k0=$(date +%s.%N)
+        press tmux x
+        wait_tmux "MAIN MENU"
+        k1=$(date +%s.%N)
+        awk -v a="$k0" -v b="$k1" 'BEGIN {printf "%.0f\n", 1000 * (b - a)}'
+    else
+        python3 scripts/x_key_latency.py "$X_WIN" x ffffff
+    fi
+}
+
+printf '%-6s %-8s %-8s %8s %11s %9s %9s %12s %14s\n' term size mode steps/s bytes/step prog-cpu term-cpu display-cpu key-to-menu
 for term in $terminals; do
     for size in $sizes; do
         cols=${size%x*} rows=${size#*x}
@@ -118,28 +138,25 @@ for term in $terminals; do
             perf_pid=$!
             sleep 1
             # shellcheck disable=SC2086
-            ta=$(date +%s.%N) c0=$(cpu_ticks "$pid") t0=$(cpu_ticks $term_pids) w0=$(written "$pid")
+            ta=$(date +%s.%N) c0=$(cpu_ticks "$pid") t0=$(cpu_ticks "$term_pid") d0=$(cpu_ticks "$display_pid") w0=$(written "$pid")
             sleep "$secs"
-            # shellcheck disable=SC2086
-            tb=$(date +%s.%N) c1=$(cpu_ticks "$pid") t1=$(cpu_ticks $term_pids) w1=$(written "$pid")
+            tb=$(date +%s.%N) c1=$(cpu_ticks "$pid") t1=$(cpu_ticks "$term_pid") d1=$(cpu_ticks "$display_pid") w1=$(written "$pid")
             wait "$perf_pid"
             steps=$(awk -F, -v a="$ta" -v b="$tb" -v p="$tp" '$1 + 0 > 0 && $1 + p > a && $1 + p <= b {n += $2} END {print n + 0}' "$dir/steps")
             window=$(awk -v a="$ta" -v b="$tb" 'BEGIN {print b - a}')
 
-            if [ "$term" = tmux ]; then
-                k0=$(date +%s.%N)
-                press tmux x
-                wait_tmux "MAIN MENU"
-                k1=$(date +%s.%N)
-                latency=$(awk -v a="$k0" -v b="$k1" 'BEGIN {printf "%.0f", 1000 * (b - a)}')
-            else
-                latency=$(python3 scripts/x_key_latency.py "$X_WIN" x ffffff)
-            fi
-            awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v secs="$window" -v hz="$hz" \
-                -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
+            lat=$(key_to_menu "$term")
+            for ((try = 1; try < tries; try++)); do
+                press "$term" E
+                sleep 7.5
+                lat+=" $(key_to_menu "$term")"
+            done
+            latency=$(tr ' ' '\n' <<<"$lat" | sort -n | awk '{v[NR] = $1} END {printf "%d (max %d)", v[int((NR + 1) / 2)], v[NR]}')
+            awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v d=$((d1 - d0)) -v secs="$window" \
+                -v hz="$hz" -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
                 per = s > 0 ? w / s : 0
-                printf "%-6s %-8s %-8s %8.0f %11.0f %8.0f%% %11.0f%% %9s ms\n", term, size, mode, s / secs, per,
-                    100 * c / hz / secs, 100 * t / hz / secs, lat
+                printf "%-6s %-8s %-8s %8.0f %11.0f %8.0f%% %8.0f%% %11.0f%% %14s ms\n", term, size, mode, s / secs, per,
+                    100 * c / hz / secs, 100 * t / hz / secs, 100 * d / hz / secs, lat
             }'
             stop_terminals
         done

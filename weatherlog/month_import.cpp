@@ -40,8 +40,7 @@ public:
             Row row{{}, line_};
             read_row(row);
             bool blank = row.fields.size() == 1 && row.fields[0].text.empty() && !row.fields[0].quoted;
-            if (!blank) rows.push_back(std::move(row));
-            else drop_problems_of(rows.size());
+            if (!blank) rows.push_back(std::move(row));  // a blank line has no quote to be wrong
         }
     }
 
@@ -58,9 +57,6 @@ private:
     }
 
     void problem(int line, std::size_t field, const char* what) { problems.push_back({line, rows.size(), field, what}); }
-    void drop_problems_of(std::size_t row) {
-        std::erase_if(problems, [&](const SyntaxProblem& p) { return p.row == row; });
-    }
 
     void read_row(Row& row) {
         for (;;) {
@@ -203,15 +199,17 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
         if (std::find(at.begin(), at.end(), &c) == at.end()) report(header.line, c.name, "missing column");
 
     auto name_of = [&](std::size_t i) { return i < at.size() && at[i] ? std::string(at[i]->name) : nth(i); };
-    for (const SyntaxProblem& p : reader.problems)
-        if (p.row == 0) report(p.line, nth(p.field), p.what);
+    // The syntax problems are in row order; next is the first of a row not yet checked.
+    std::size_t next = 0;
+    for (; next < reader.problems.size() && reader.problems[next].row == 0; ++next)
+        report(reader.problems[next].line, nth(reader.problems[next].field), reader.problems[next].what);
 
     for (std::size_t r = 1; r < reader.rows.size(); ++r) {
         const Row& row = reader.rows[r];
         if (r == kSlots + 1) report(row.line, "row", "more than 32 rows");
         std::vector<bool> malformed(row.fields.size(), false);
-        for (const SyntaxProblem& p : reader.problems) {
-            if (p.row != r) continue;
+        for (; next < reader.problems.size() && reader.problems[next].row == r; ++next) {
+            const SyntaxProblem& p = reader.problems[next];
             report(p.line, name_of(p.field), p.what);
             malformed[p.field] = true;
         }

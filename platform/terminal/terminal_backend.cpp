@@ -136,6 +136,7 @@ bool TerminalBackend::start(std::string& why_not) {
     if (xterm_) leave += kXtermRestore;
     sig::set_leave_bytes(leave);
     if (xterm_) write_all(out_fd_, std::string(kXtermSave) + std::string(kXtermSet));
+    ask_for_pixels();
     return true;
 }
 
@@ -250,10 +251,11 @@ void TerminalBackend::clear_to(const Cell& fill) {
 void TerminalBackend::present(const Screen& s) {
     if (restored_) return;
     if (COLS != drawn_cols_ || LINES != drawn_rows_) redraw_ = true;
-    if (!redraw_ && s.version() == drawn_version_) return;
+    if (!redraw_ && s.version() == drawn_version_ && picture_.empty()) return;
     drawn_cols_ = COLS;
     drawn_rows_ = LINES;
     if (COLS < Screen::min_cols || LINES < Screen::min_rows) {
+        if (picture_shown_) clearok(curscr, TRUE), picture_shown_ = false;  // the clear takes it off
         draw_notice();
         redraw_ = true;  // the screen comes back whole once the window is large enough
         return;
@@ -289,6 +291,11 @@ void TerminalBackend::present(const Screen& s) {
         wbkgrndset(stdscr, &plain);
         background_set_ = false;
     }
+    if (!picture_.empty()) {
+        write_all(out_fd_, picture_);  // over the cells, in one write
+        picture_.clear();
+        picture_shown_ = true;
+    }
     drawn_version_ = s.version();
     redraw_ = false;
 }
@@ -297,6 +304,7 @@ Event TerminalBackend::resized() {
     struct winsize ws{};
     if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
     redraw_ = true;
+    window_pixels_.reset();
     return Event{EventKind::Resize, {}, COLS, LINES};
 }
 
@@ -444,8 +452,11 @@ void TerminalBackend::reset_palette() {
 void TerminalBackend::restore() {
     if (restored_) return;
     reset_palette();
+    // An answer still on its way would land on the shell's screen.
+    if (!sig::is_left()) take_pixel_answer(true);
     restored_ = true;
     if (!sig::is_left()) {
+        if (picture_shown_) write_all(out_fd_, capability("clear"));
         endwin();
         if (xterm_) write_all(out_fd_, kXtermRestore);
     }
