@@ -158,6 +158,9 @@ Replay replay(const Case& c) {
         r.frames.push_back(std::move(shown));
         at_last_marker = fed;
     };
+    model.answer = [&](std::string_view a) {
+        if (::write(master, a.data(), a.size()) < 0) r.timed_out = true;
+    };
     char buf[1 << 16];
     for (;;) {
         struct pollfd p = {master, POLLIN, 0};
@@ -204,7 +207,7 @@ TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
     int colors = std::string(c.term) == "xterm" ? 8 : 256;
     Replay r = replay(c);
     ASSERT_FALSE(r.timed_out);
-    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "child status " << r.status;
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "child status " << r.status << (WIFSIGNALED(r.status) ? " signal " + std::to_string(WTERMSIG(r.status)) : "");
     ASSERT_EQ(r.frames.size(), std::size(kFrames));
     EXPECT_TRUE(r.unknown.empty()) << "output the model does not know, first: " << r.unknown.front();
     Screen s(c.cols, c.rows);

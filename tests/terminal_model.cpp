@@ -275,6 +275,10 @@ void TerminalModel::csi(const std::string& body, char final) {
     case 't':  // window operations
         keeps_wrap = true;
         break;
+    case 'c':
+        if (answer && arg(0, 0) == 0) answer("\033[?62;22c");
+        keeps_wrap = true;
+        break;
     default: unknown_.push_back("CSI " + body + final);
     }
     if (!keeps_wrap) wrap_pending_ = false;

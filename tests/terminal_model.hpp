@@ -3,7 +3,8 @@
 // background with no foreground, scroll regions, inserting and deleting, repeating the last
 // character to the end of the line, colours), so a test can compare what the terminal ends up
 // showing with what was meant. Device-control strings (ESC P ... ESC \) are handed to a callback:
-// tests write them between frames as markers.
+// tests write them between frames as markers. It answers the device attributes request as a
+// terminal without graphics does.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,8 @@ public:
     const std::vector<std::string>& unknown() const { return unknown_; }
 
     std::function<void(const std::string&)> on_marker;
+    // Where the terminal's answers go (to the device attributes request).
+    std::function<void(std::string_view)> answer;
 
 private:
     using Grid = std::vector<std::vector<TermCell>>;
