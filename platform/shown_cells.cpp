@@ -32,13 +32,18 @@ void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vecto
         } else if (known_row_ && same_on_screen(row[c], shown[c])) {
             continue;
         }
-        Cell cell = row[c];
-        if (!strict_ && cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
-        shown[c] = cell;
         if (start >= 0 && c - last > kJoinGap) {
             runs.push_back({r, start, last - start + 1});
             start = -1;
         }
+        // The library writes the unchanged cells between two runs too: blanks among them take
+        // the foreground before them as well, so that they need no colour change.
+        if (start >= 0 && !strict_)
+            for (int k = last + 1; k < c; ++k)
+                if (shown[k].ch == U' ') shown[k].fg = shown[k - 1].fg;
+        Cell cell = row[c];
+        if (!strict_ && cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
+        shown[c] = cell;
         if (start < 0) start = c;
         last = c;
     }

@@ -217,23 +217,11 @@ void TerminalBackend::clear_to(const Cell& fill) {
     clearok(curscr, FALSE);
     clearok(newscr, FALSE);
     clearok(stdscr, FALSE);
-    // The library is told that the terminal shows the blank everywhere, with the cursor at the
-    // top left, and given an update with nothing to draw but the cursor's move, so that its
-    // notes of which lines look alike match too (otherwise it takes lines of the last frame for
-    // moved ones and scrolls what is not there).
-    cchar_t kept;
-    wgetbkgrnd(curscr, &kept);
-    wbkgrndset(curscr, &blank);
-    werase(curscr);
-    wbkgrndset(curscr, &kept);
-    wbkgrndset(stdscr, &blank);
-    werase(stdscr);
-    background_set_ = true;
-    wnoutrefresh(stdscr);
-    doupdate();
-    // Then the terminal's clear in the blank's colours, which the library is told are set;
-    // inside tmux followed by the blank repeated along each row, so that every cell holds it
-    // with its foreground too, and the cursor home again.
+    // The terminal's clear in the blank's colours, which the library is told are set; inside
+    // tmux followed by the blank repeated along each row, so that every cell holds it with its
+    // foreground too. The cursor goes back to where the library believes it is.
+    int y = 0, x = 0;
+    getyx(curscr, y, x);
     std::string out;
     g_collected = &out;
     vid_puts(fill_look.attr, static_cast<short>(fill_look.pair), &fill_look.pair, collect);
@@ -242,9 +230,22 @@ void TerminalBackend::clear_to(const Cell& fill) {
     if (clearing_ == Clearing::Repeat) {
         std::string repeat = COLS > 1 ? " \033[" + std::to_string(COLS - 1) + "b" : " ";
         for (int r = 0; r < LINES; ++r) out += repeat;
-        out += capability("home");
     }
-    write_all(out_fd_, out);
+    if (y != 0 || x != 0 || clearing_ == Clearing::Repeat) out += tiparm(capability("cup").c_str(), y, x);
+    emit(out);
+    // The library is told that the terminal shows the blank everywhere. Its notes of which lines
+    // look alike are set to all alike first, or it would take lines of the last frame for moved
+    // ones and scroll what is not there.
+    redrawwin(stdscr);
+    cchar_t kept;
+    wgetbkgrnd(curscr, &kept);
+    wbkgrndset(curscr, &blank);
+    werase(curscr);
+    wbkgrndset(curscr, &kept);
+    wmove(curscr, y, x);
+    wbkgrndset(stdscr, &blank);
+    werase(stdscr);
+    background_set_ = true;
 }
 
 void TerminalBackend::present(const Screen& s) {
