@@ -52,6 +52,11 @@ column() { convert "xwd:$shot" -crop "1x$(convert "xwd:$shot" -format %h info:)+
 lit() { convert "xwd:$shot" -crop "1x1+$1+$2" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 
 wait_shot "the main menu" menu_shown
+# The terminal's answer to the start-up request ("...;4c") is no key: a "c" would open the
+# utilities menu.
+sleep 1.5
+x_shot "$shot"
+menu_shown "$shot" || fail "the main menu went away by itself"
 # Load the month (B, A, its name, a key after the message), back (I), chart menu (F), highs (A).
 for key in B A d e c Return space I F A; do
     x_key "$key"
