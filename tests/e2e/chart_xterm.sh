@@ -16,17 +16,8 @@ fail() {
     exit 1
 }
 
-# A month file of 31 records: the high of day 1 is -10, of day k (2..31) 5 + (37 k mod 55).
-high() { local k=$1; ((k == 1)) && echo -10 || echo $((5 + (37 * (k - 1)) % 55)); }
-{
-    printf '\x1f\x00'
-    for k in $(seq 1 32); do
-        v=$(high "$k")
-        printf '12/%02d/26\0\0' "$k"
-        printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $(((v >> 8) & 255)))"
-        head -c 140 /dev/zero
-    done
-} >"$dir/dec"
+source "$(dirname "$(realpath "$0")")/chart_month.bash"
+chart_month "$dir/dec"
 [ "$(wc -c <"$dir/dec")" = 4866 ] || fail "the month file is not 4866 bytes"
 printf '*decTerminalID: vt340\n' >"$dir/resources"
 printf 'cd "%s"\nexec "%s"\n' "$dir" "$prog" >"$dir/run.sh"
