@@ -355,6 +355,7 @@ Event TerminalBackend::poll(int timeout_ms) {
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
         if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
+        take_pixel_answer(false);  // the first answer of all is to the start-up request
         while (answers_due_ > 0)
             if (auto r = decoder_.next_reply()) {
                 if (r->final == 'c' && r->marker == '?') {
