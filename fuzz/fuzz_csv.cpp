@@ -30,8 +30,10 @@ std::string file_bytes(const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool in_scratch = [] {
-        char dir[] = "/tmp/nimbo-fuzz-csv-XXXXXX";
-        return mkdtemp(dir) && chdir(dir) == 0;
+        static char dir[] = "/tmp/nimbo-fuzz-csv-XXXXXX";
+        if (!mkdtemp(dir) || chdir(dir) != 0) return false;
+        std::atexit([] { std::filesystem::remove_all(dir); });
+        return true;
     }();
     if (!in_scratch) std::abort();
     std::string_view csv(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/chart/bitmap_font.hpp"
+#include "platform/chart/picture.hpp"
 #include "platform/keys.hpp"
 #include "platform/screen.hpp"
 
@@ -51,6 +53,18 @@ public:
     // The colour the display shows for c, in the form it draws fastest: a direct colour becomes the
     // display's own nearest entry where it has no direct colours.
     virtual Color display_color(Color c) const { return c; }
+
+    // Where the display shows pictures of pixels over its cells: the pixels of its whole screen
+    // and a font whose characters fit a cell. No width (and no font) where it shows cells only.
+    struct Pixels {
+        int width = 0, height = 0;
+        const BitmapFont* font = nullptr;
+    };
+    virtual Pixels pixels() { return {}; }
+    // Show the picture over the whole screen, with the next present; false where it cannot.
+    virtual bool show_picture(const Picture&) { return false; }
+    // Take a picture shown off the screen: the next present draws every cell anew.
+    virtual void drop_picture() {}
 
     // Redefine the display's 256-entry palette; false where the display cannot.
     virtual bool load_palette(const PaletteRgb&) { return false; }

@@ -195,18 +195,20 @@ std::string Console::read_line() {
 namespace {
 Console& con() { return Console::get(); }
 
-bool mode_available(std::int16_t mode, int colors) {
+bool mode_available(std::int16_t mode, Backend& display) {
+    int colors = display.colors();
     switch (mode) {
     case kTextMode: case kStartupMode: case kMonoText: return true;
     case kVga256: return colors >= 256;
-    case 13: case 14: case 15: case 16: case 17: case kVga16: return colors >= 8;
+    // A display that shows pictures of pixels has at least their 16 colours.
+    case 13: case 14: case 15: case 16: case 17: case kVga16: return colors >= 8 || display.pixels().width > 0;
     default: return false;
     }
 }
 }  // namespace
 
 std::int16_t Console::set_video_mode(std::int16_t mode) {
-    if (!mode_available(mode, backend_->colors())) return 0;
+    if (!mode_available(mode, *backend_)) return 0;
     auto graphics = [](int m) { return m != kTextMode && m != kMonoText; };
     bool was_graphics = graphics(video_mode_);
     video_mode_ = mode == kStartupMode ? kTextMode : mode;
@@ -219,6 +221,7 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
         screen_.set_cursor_visible(text_cursor_);
     }
     if (was_graphics) backend_->reset_palette();
+    backend_->drop_picture();
     // A mode change clears the display to black; text mode shows light grey on black.
     pending_bg_ = 0;
     pending_fg_ = 7;

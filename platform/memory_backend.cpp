@@ -34,6 +34,7 @@ Event MemoryBackend::poll(int timeout_ms) {
         now_ = event_at;
         Event e = next.event;
         events_.pop_front();
+        if (e.kind == EventKind::Resize) cols_now_ = e.cols, rows_now_ = e.rows;
         return e;
     }
     if (counting) --next.polls_left;
@@ -53,5 +54,19 @@ bool MemoryBackend::request_answer() {
     if (opt_.answer_ms >= 0) answers_.push_back(now_ + opt_.answer_ms);
     return true;
 }
+
+Backend::Pixels MemoryBackend::pixels() {
+    if (opt_.cell_w <= 0 || opt_.cell_h <= 0) return {};
+    return {cols_now_ * opt_.cell_w, rows_now_ * opt_.cell_h, opt_.font};
+}
+
+bool MemoryBackend::show_picture(const Picture& p) {
+    if (opt_.cell_w <= 0) return false;
+    pictures.push_back(p);
+    picture_shown = true;
+    return true;
+}
+
+void MemoryBackend::drop_picture() { picture_shown = false; }
 
 }  // namespace nimbo

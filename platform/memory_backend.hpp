@@ -21,6 +21,9 @@ public:
         bool utf8 = true;
         bool palette = true;  // can redefine its palette
         int answer_ms = 0;    // how long it takes to answer a request; negative: it never does
+        // Shows pictures of pixels, cell_w x cell_h pixels to a cell, with this font.
+        int cell_w = 0, cell_h = 0;
+        const BitmapFont* font = nullptr;
     };
     MemoryBackend() : MemoryBackend(Options{}) {}
     explicit MemoryBackend(Options o) : opt_(o) {}
@@ -45,6 +48,9 @@ public:
     bool load_palette(const PaletteRgb& p) override;
     void reset_palette() override { ++palette_resets; }
     bool request_answer() override;
+    Pixels pixels() override;
+    bool show_picture(const Picture& p) override;
+    void drop_picture() override;
     // Keeps the presents of a changed screen, which are what a terminal would have to draw.
     void present(const Screen& s) override {
         if (s.version() == presented_version_) return;
@@ -56,6 +62,8 @@ public:
     std::vector<PaletteRgb> palettes;   // every palette loaded, in order
     std::vector<std::int64_t> palette_ms;  // and the clock time of each load
     int palette_resets = 0;
+    std::vector<Picture> pictures;  // every picture shown, in order
+    bool picture_shown = false;     // the last one is still on the screen
     std::vector<std::int64_t> presents;  // clock time of each present of a changed screen
     int requests = 0;                    // requests to answer
     std::size_t pending_events() const { return events_.size(); }
@@ -67,6 +75,7 @@ private:
         Event event;
     };
     Options opt_;
+    int cols_now_ = opt_.cols, rows_now_ = opt_.rows;
     std::uint64_t presented_version_ = ~std::uint64_t{0};
     std::int64_t now_ = 0;
     std::deque<Queued> events_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <array>
+#include <tuple>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "platform/chart/pixel_chart.hpp"
 #include "platform/terminal/console_font.hpp"
 #include "platform/terminal/sixel_image.hpp"
+#include "charts/charts.hpp"
 #include "tests/chart_reader.hpp"
+#include "tests/harness.hpp"
+#include "weatherlog/weather.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -188,6 +192,63 @@ TEST(PixelChart, RefusesWhatTheScreenCannotHold) {
         EXPECT_EQ(draw_pixel_chart(pic, box_font(), c.cols, c.rows, env, day_labels(), values.data(), 31) == 0, c.drawn)
             << c.w << "x" << c.h << " " << c.cols << "x" << c.rows;
     }
+}
+
+// A display that shows pixels, 8 x 16 to a cell.
+MemoryBackend::Options pixel_display(int colors = 256) {
+    return {.colors = colors, .cell_w = 8, .cell_h = 16, .font = &box_font()};
+}
+
+TEST(PixelChartOnTheConsole, APictureOverABlankScreenUntilAKeyThenTheMenu) {
+    Session s(pixel_display());
+    for (int k = 0; k < 31; ++k) cat[k].high = static_cast<std::int16_t>(k == 1 ? 50 : k == 0 ? -10 : 10);
+    s.type("A");
+    s.backend().resize_to(100, 30);  // while the chart waits for its key: drawn again at the size
+    s.type("x");
+    s.run(chart);
+    auto& shown = s.backend().pictures;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].width(), 640);
+    EXPECT_EQ(shown[0].height(), 400);
+    EXPECT_EQ(shown[1].width(), 800);
+    EXPECT_EQ(shown[1].height(), 480);
+    // As drawn for that screen; the picture left the screen with the key.
+    for (const auto& [pic, cols, rows] : {std::tuple{&shown[0], 80, 25}, {&shown[1], 100, 30}}) {
+        Picture want(pic->width(), pic->height());
+        auto env = month_env();
+        auto values = fixture_month();
+        values[2] = 10;
+        ASSERT_EQ(draw_pixel_chart(want, box_font(), cols, rows, env, day_labels(), values.data(), 31), 0);
+        EXPECT_TRUE(want.pixels() == pic->pixels()) << cols;
+    }
+    EXPECT_FALSE(s.backend().picture_shown);
+    EXPECT_EQ(s.row(1), "                        Chart Menu");
+}
+
+TEST(PixelChartOnTheConsole, TheScreenUnderThePictureIsBlank) {
+    // Also without colours of its own: a display of pixels has the 16 of the picture.
+    for (int colors : {256, 0}) {
+        Session s(pixel_display(colors));
+        for (int k = 0; k < 31; ++k) cat[k].high = static_cast<std::int16_t>(k);
+        s.run(chigh);  // the input ends while the chart waits for its key
+        EXPECT_EQ(s.backend().pictures.size(), 1u) << colors;
+        EXPECT_TRUE(s.backend().picture_shown) << colors;
+        EXPECT_EQ(s.text(), "") << colors;
+        EXPECT_FALSE(s.screen().cursor_visible()) << colors;
+    }
+}
+
+TEST(PixelChartOnTheConsole, WhatCannotBeDrawnSaysSoAsInCells) {
+    Session s(pixel_display());
+    const char* labels[31];
+    float values[31];
+    for (int k = 0; k < 31; ++k) labels[k] = "1st", values[k] = 1;
+    chartenv env;
+    _setvideomode(kVga16);
+    _pg_initchart();
+    _pg_defaultchart(&env, kColumnChart, kPlainBars);
+    EXPECT_NE(_pg_chart(&env, labels, values, 31), 0);
+    EXPECT_TRUE(s.backend().pictures.empty());
 }
 
 TEST(BitmapFont, ReadsTheDistributionsConsoleFontsOfBothKinds) {

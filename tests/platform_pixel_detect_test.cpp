@@ -5,12 +5,20 @@
 namespace nimbo::test {
 namespace {
 
+// What the key decoder makes of the terminal's bytes: the reply, if they are one.
+std::optional<Reply> decoded(std::string_view bytes) {
+    KeyDecoder d;
+    d.feed(bytes);
+    d.timeout();
+    return d.next_reply();
+}
+
 TEST(PixelDetect, SixelOnlyFromAttributeFourOutsideAMultiplexer) {
     using enum ChartDisplay;
     struct Case {
         const char* override;
         bool multiplexer;
-        std::optional<std::string_view> answer;
+        std::optional<std::string_view> answer;  // bytes from the terminal
         ChartDisplay want;
     } cases[] = {
         {"", false, "\033[?63;1;2;4;6;9;15;22c", Pixels},
@@ -25,8 +33,9 @@ TEST(PixelDetect, SixelOnlyFromAttributeFourOutsideAMultiplexer) {
         {"", false, "\033[?63;x;4c", Cells},            // not an answer
         {"", false, "\033[?63;4", Cells},
         {"", false, "\033[63;4c", Cells},
-        {"", false, "\033[?63;;4c", Cells},
-        {"", false, "\033[?63;000004c", Cells},
+        {"", false, "\033[?63;;14c", Cells},
+        {"", false, "\033[>41;379;0c", Cells},        // secondary attributes
+        {"", false, "\033[4;325;484t", Cells},
         {"", true, "\033[?63;4c", Cells},               // tmux and screen pass no sixel
         {"cells", false, "\033[?63;4c", Cells},
         {"pixels", false, std::nullopt, Pixels},
@@ -35,7 +44,7 @@ TEST(PixelDetect, SixelOnlyFromAttributeFourOutsideAMultiplexer) {
         {"Pixels", false, std::nullopt, Cells},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(choose_chart_display(c.override, c.multiplexer, c.answer), c.want)
+        EXPECT_EQ(choose_chart_display(c.override, c.multiplexer, c.answer ? decoded(*c.answer) : std::nullopt), c.want)
             << c.override << " " << c.multiplexer << " " << (c.answer ? c.answer->substr(1) : "no answer");
 }
 
@@ -45,9 +54,12 @@ TEST(PixelDetect, TextAreaReports) {
         std::optional<PixelSize> want;
     } cases[] = {
         {"\033[4;325;484t", PixelSize{484, 325}}, {"\033[4;0;484t", std::nullopt}, {"\033[8;25;80t", std::nullopt},
-        {"\033[4;325t", std::nullopt},           {"\033[4;325;484c", std::nullopt}, {"4;325;484t", std::nullopt},
+        {"\033[4;325t", std::nullopt},           {"\033[?4;325;484t", std::nullopt}, {"4;325;484t", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(text_area_pixels(c.answer), c.want) << c.answer.substr(1);
+    for (const auto& c : cases) {
+        auto r = decoded(c.answer);
+        EXPECT_EQ(r ? text_area_pixels(*r) : std::nullopt, c.want) << c.answer.substr(1);
+    }
 }
 
 TEST(PixelDetect, MultiplexersFromTheEnvironment) {

@@ -1,16 +1,37 @@
 // The chart library's entry points: preparing, the defaults, and drawing on the console's screen,
-// again at the new size whenever the screen is resized while the chart is shown.
+// again at the new size whenever the screen is resized while the chart is shown. Where the
+// display shows pictures of pixels the chart is one, over a blank screen; elsewhere it is drawn
+// in the screen's cells.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/chart/chart.hpp"
+#include "platform/chart/pixel_chart.hpp"
 #include "platform/console.hpp"
 
 namespace nimbo {
 
 namespace {
 bool prepared = false;
+
+std::int16_t draw_on_console(chartenv& env, const char* const* categories, const float* values, int n) {
+    Console& con = Console::get();
+    Backend& display = con.backend();
+    Screen& screen = con.screen();
+    if (auto px = display.pixels(); px.width > 0 && px.font) {
+        Picture picture(px.width, px.height);
+        if (draw_pixel_chart(picture, *px.font, screen.cols(), screen.rows(), env, categories, values, n) == 0 &&
+            display.show_picture(picture)) {
+            for (int r = 0; r < screen.rows(); ++r)
+                for (int c = 0; c < screen.cols(); ++c) screen.at(r, c) = Cell{U' ', 7, chart_color(env.chartwindow.background)};
+            screen.touch();
+            return 0;
+        }
+    }
+    display.drop_picture();
+    return draw_chart(screen, display.utf8(), env, categories, values, n);
+}
 
 // What the chart on the screen was drawn from, for drawing it again after a resize.
 struct ShownChart {
@@ -21,8 +42,7 @@ struct ShownChart {
     void redraw() {
         std::vector<const char*> labels;
         for (const auto& c : categories) labels.push_back(c.c_str());
-        Console& con = Console::get();
-        draw_chart(con.screen(), con.backend().utf8(), env, labels.data(), values.data(), static_cast<int>(values.size()));
+        draw_on_console(env, labels.data(), values.data(), static_cast<int>(values.size()));
     }
 };
 ShownChart shown;
@@ -87,14 +107,13 @@ std::int16_t _pg_defaultchart(chartenv* env, std::int16_t type, std::int16_t sty
 
 std::int16_t _pg_chart(chartenv* env, const char* const* categories, const float* values, std::int16_t n) {
     if (!prepared || !env) return 1;
-    Console& con = Console::get();
-    std::int16_t result = draw_chart(con.screen(), con.backend().utf8(), *env, categories, values, n);
+    std::int16_t result = draw_on_console(*env, categories, values, n);
     if (result != 0) return result;
     shown.env = *env;
     shown.categories.clear();
     for (int k = 0; k < n; ++k) shown.categories.emplace_back(categories[k] ? categories[k] : "");
     shown.values.assign(values, values + n);
-    con.set_resize_redraw([] { shown.redraw(); });
+    Console::get().set_resize_redraw([] { shown.redraw(); });
     return 0;
 }
 

@@ -1,5 +1,8 @@
 // Reading the console fonts the distribution installs (gzip-compressed or plain font files).
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <optional>
 #include <string>
 

@@ -1,6 +1,9 @@
 // A picture as the terminal's sixel graphics: one device control string that defines the colours
 // the picture uses and paints every pixel.
 #pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
 #include <cstdint>
 #include <span>
 #include <string>

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal/pixel_detect.hpp"
 #include "platform/shown_cells.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
@@ -42,6 +44,11 @@ public:
     int colors() const override { return colors_; }
     bool utf8() const override { return utf8_; }
     Color display_color(Color c) const override { return terminal_palette_color(c, colors_); }
+    // Pictures of pixels as sixel graphics, where the terminal says it shows them
+    // (terminal_pixels.cpp).
+    Pixels pixels() override;
+    bool show_picture(const Picture&) override;
+    void drop_picture() override;
     bool load_palette(const PaletteRgb&) override;
     bool request_answer() override;
     void reset_palette() override;
@@ -64,11 +71,17 @@ private:
     // the decoder; false when the time ran out with nothing read.
     bool read_input(int wait_ms);
     void draw_notice();
+    // Pictures: the device attributes request at start-up, taking its answer (waiting for it up
+    // to its deadline when wait is set), and the window's size in pixels.
+    void ask_for_pixels();
+    void take_pixel_answer(bool wait);
+    std::optional<PixelSize> window_pixels();
     int pair_for(int fg, int bg);
     Look look(const Cell&);
     // Clear the whole terminal to one blank and tell the library so; cells equal to it need
-    // not be drawn. Where the library clears by itself, only after the next update.
-    void clear_to(const Cell& fill);
+    // not be drawn. lettered_rows: rows that showed characters. flush_first: the library may
+    // have output of its own waiting.
+    void clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first);
     int clear_cost() const;
 
     ::screen* term_ = nullptr;
@@ -97,6 +110,17 @@ private:
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
+    // Pictures of pixels.
+    std::string chart_override_;
+    bool multiplexer_ = false;
+    std::optional<ChartDisplay> chart_display_;  // settled, or answered, or timed out
+    std::int64_t attributes_deadline_ = 0;
+    std::optional<std::optional<PixelSize>> window_pixels_;  // measured since the last resize
+    std::optional<PixelSize> graphics_limit_;  // the largest picture now; 0 where the terminal tells none
+    std::optional<BitmapFont> font_;
+    int font_cell_w_ = 0, font_cell_h_ = 0;
+    std::string picture_;  // sixel bytes for the next present
+    bool picture_shown_ = false;
 };
 
 }  // namespace nimbo

@@ -78,3 +78,23 @@ x_changed() {
 
 # True when a is at least b (decimal numbers).
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
+
+# Take screenshots into the file $1 until the test ($2 and on, given the file) passes on the
+# latest one; false after 30 s.
+x_wait_shot() {
+    local file=$1
+    shift
+    local deadline=$((SECONDS + 30))
+    until x_shot "$file" && "$@" "$file"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Stop with a message when one of the named tools is missing.
+x_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
+    done
+}
