@@ -452,12 +452,6 @@ bool TerminalBackend::request_answer() {
 
 void TerminalBackend::reset_palette() {
     if (restored_ || !palette_changed_) return;
-    // A terminal repaints its window when the palette comes back: blank it first, so that there
-    // is nothing to repaint; the next frame is drawn whole.
-    if (!sig::is_left()) {
-        clear_to(Cell{U' ', 7, 0});
-        redraw_ = true;
-    }
     emit(palette_reset_);
     tcdrain(out_fd_);
     palette_changed_ = false;
