@@ -209,7 +209,7 @@ int TerminalBackend::clear_cost() const {
     return -1;
 }
 
-void TerminalBackend::clear_to(const Cell& fill) {
+void TerminalBackend::clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first) {
     Look fill_look = look(fill);
     cchar_t blank = library_cell(U' ', fill_look);
     // A clear the library still has pending (it starts with one, and a resize sets one) would
@@ -232,19 +232,27 @@ void TerminalBackend::clear_to(const Cell& fill) {
         for (int r = 0; r < LINES; ++r) out += repeat;
     }
     if (y != 0 || x != 0 || clearing_ == Clearing::Repeat) out += tiparm(capability("cup").c_str(), y, x);
-    emit(out);
-    // The library is told that the terminal shows the blank everywhere. Its notes of which lines
-    // look alike are set to all alike first, or it would take lines of the last frame for moved
-    // ones and scroll what is not there.
-    redrawwin(stdscr);
-    cchar_t kept;
-    wgetbkgrnd(curscr, &kept);
-    wbkgrndset(curscr, &blank);
-    werase(curscr);
-    wbkgrndset(curscr, &kept);
+    // The library has nothing of its own to send first, except before the first frame and
+    // after coming back from a stop, when it has set-up bytes for the terminal.
+    if (flush_first)
+        emit(out);
+    else
+        write_all(out_fd_, out);
+    // The library is told that the terminal shows the blank everywhere, and that the frame it
+    // is to draw is that blank too, with nothing left to compare: what the frame has besides
+    // is handed on after this, and only that is compared and drawn. Its notes of which lines
+    // look alike are set alike first for the lines that had characters, or it would take lines
+    // of the last frame for moved ones and scroll what is not there.
+    for (int r : lettered_rows) wredrawln(stdscr, r, 1);
+    for (WINDOW* w : {curscr, newscr, stdscr}) {
+        cchar_t kept;
+        wgetbkgrnd(w, &kept);
+        wbkgrndset(w, &blank);
+        werase(w);
+        if (w != stdscr) wbkgrndset(w, &kept);
+        wtouchln(w, 0, getmaxy(w), 0);
+    }
     wmove(curscr, y, x);
-    wbkgrndset(stdscr, &blank);
-    werase(stdscr);
     background_set_ = true;
 }
 
@@ -265,7 +273,7 @@ void TerminalBackend::present(const Screen& s) {
     FramePlan plan = shown_.next(s, width, height, clear_cost());
     last_fg_ = last_bg_ = -2;
     if (plan.clear) {
-        clear_to(plan.fill);
+        clear_to(plan.fill, plan.lettered_rows, plan.whole);
     } else if (plan.whole) {
         werase(stdscr);
         clearok(curscr, TRUE);
