@@ -32,18 +32,31 @@ void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vecto
         } else if (known_row_ && same_on_screen(row[c], shown[c])) {
             continue;
         }
-        Cell cell = row[c];
-        if (!strict_ && cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
-        shown[c] = cell;
         if (start >= 0 && c - last > kJoinGap) {
             runs.push_back({r, start, last - start + 1});
             start = -1;
         }
+        // The library writes the unchanged cells between two runs too: blanks among them take
+        // the foreground before them as well, so that they need no colour change.
+        if (start >= 0 && !strict_)
+            for (int k = last + 1; k < c; ++k)
+                if (shown[k].ch == U' ') shown[k].fg = shown[k - 1].fg;
+        Cell cell = row[c];
+        if (!strict_ && cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
+        shown[c] = cell;
         if (start < 0) start = c;
         last = c;
     }
     if (start >= 0) runs.push_back({r, start, last - start + 1});
     std::memcpy(&model_[index(r, 0)], row, static_cast<std::size_t>(cols_) * sizeof(Cell));
+    lettered_[static_cast<std::size_t>(r)] = std::any_of(shown, shown + cols_, [](const Cell& c) { return c.ch != U' '; });
+}
+
+long ShownCells::count_differing(const Screen& s, int r, const Cell& fill) const {
+    const Cell* row = &s.at(r, 0);
+    long n = 0;
+    for (int c = 0; c < cols_; ++c) n += same_on_screen(row[c], fill) ? 0 : 1;
+    return n;
 }
 
 FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cost) {
@@ -56,40 +69,59 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         model_.assign(area, Cell{});
         shown_.assign(area, Cell{});
+        lettered_.assign(static_cast<std::size_t>(height), 1);  // not known
         known_ = true;
         plan.whole = true;
     }
     if (cols_ == 0 || rows_ == 0) return plan;
 
-    // Only rows the model changed since the last frame can differ from what is shown.
-    std::vector<char> differs(static_cast<std::size_t>(rows_), plan.whole ? 1 : 0);
-    long changed = 0;
-    if (!plan.whole)
-        for (int r = 0; r < rows_; ++r) {
-            const Cell* row = &s.at(r, 0);
-            if (same_bytes(row, &model_[index(r, 0)], cols_)) continue;
-            differs[static_cast<std::size_t>(r)] = 1;
-            const Cell* shown = &shown_[index(r, 0)];
-            for (int c = 0; c < cols_; ++c) changed += same_on_screen(row[c], shown[c]) ? 0 : 1;
-        }
-
-    // A clear in the blank of the model's last clear, then what is not that blank, when that
-    // is less than the change.
+    // A clear would be in the blank of the model's last clear. Rows compare whole first: those
+    // the model has not changed since the last frame, and those that are all that blank.
     Cell fill{U' ', s.text_fg(), s.text_bg()};
-    if (clear_cost >= 0 && (plan.whole || changed > clear_cost)) {
+    if (fill_row_.size() != static_cast<std::size_t>(cols_) || fill_row_[0] != fill) fill_row_.assign(static_cast<std::size_t>(cols_), fill);
+    std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
+    long differing_rows = 0;
+    for (int r = 0; r < rows_; ++r) {
+        const Cell* row = &s.at(r, 0);
+        bool d = plan.whole || !same_bytes(row, &model_[index(r, 0)], cols_);
+        differs[static_cast<std::size_t>(r)] = d;
+        blank[static_cast<std::size_t>(r)] = same_bytes(row, fill_row_.data(), cols_);
+        differing_rows += d;
+    }
+
+    // The clear, when what is not its blank costs less than what changed.
+    if (clear_cost >= 0 && differing_rows > 0) {
+        plan.clear = plan.whole;
         long ink = 0;
-        for (int r = 0; r < rows_ && (plan.whole || ink + clear_cost < changed); ++r) {
-            const Cell* row = &s.at(r, 0);
-            for (int c = 0; c < cols_; ++c) ink += same_on_screen(row[c], fill) ? 0 : 1;
+        for (int r = 0; r < rows_ && !plan.whole; ++r)
+            if (!blank[static_cast<std::size_t>(r)]) ink += count_differing(s, r, fill);
+        long bound = ink + clear_cost;
+        if (!plan.whole && differing_rows * cols_ > bound) {
+            long changed = 0;
+            for (int r = 0; r < rows_ && changed <= bound; ++r) {
+                if (!differs[static_cast<std::size_t>(r)]) continue;
+                const Cell* row = &s.at(r, 0);
+                const Cell* shown = &shown_[index(r, 0)];
+                for (int c = 0; c < cols_; ++c) changed += same_on_screen(row[c], shown[c]) ? 0 : 1;
+            }
+            plan.clear = changed > bound;
         }
-        if (plan.whole || ink + clear_cost < changed) {
-            plan.clear = true;
-            plan.fill = fill;
+        if (plan.clear) plan.fill = fill;
+    }
+    if (plan.clear)
+        for (int r = 0; r < rows_; ++r)
+            if (lettered_[static_cast<std::size_t>(r)]) plan.lettered_rows.push_back(r);
+    known_row_ = !plan.whole;
+    for (int r = 0; r < rows_; ++r) {
+        std::size_t i = static_cast<std::size_t>(r);
+        if (plan.clear && blank[i]) {
+            std::memcpy(&shown_[index(r, 0)], fill_row_.data(), fill_row_.size() * sizeof(Cell));
+            std::memcpy(&model_[index(r, 0)], fill_row_.data(), fill_row_.size() * sizeof(Cell));
+            lettered_[i] = 0;
+        } else if (plan.clear || differs[i]) {
+            update_row(s, r, plan.clear ? &fill : nullptr, plan.runs);
         }
     }
-    known_row_ = !plan.whole;
-    for (int r = 0; r < rows_; ++r)
-        if (plan.clear || differs[static_cast<std::size_t>(r)]) update_row(s, r, plan.clear ? &fill : nullptr, plan.runs);
     return plan;
 }
 

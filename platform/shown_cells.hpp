@@ -26,6 +26,7 @@ struct FramePlan {
     bool whole = false;  // what the terminal shows is not known: every cell is handed on
     bool clear = false;  // clear to `fill` first; cells equal to it are not handed on
     Cell fill;
+    std::vector<int> lettered_rows;  // with a clear: rows that showed more than blanks before it
     std::vector<CellRun> runs;  // the cells to hand on, as `ShownCells::at` holds them now
 };
 
@@ -54,6 +55,7 @@ private:
     // Brings row r of what is shown to s's row, adding the runs of cells to hand on: those
     // that differ from fill after a clear, else those that differ from what is shown.
     void update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs);
+    long count_differing(const Screen& s, int r, const Cell& fill) const;
 
     bool strict_;
     bool known_ = false;
@@ -61,6 +63,8 @@ private:
     int cols_ = 0, rows_ = 0;
     std::vector<Cell> model_;  // the screen model's cells at the last frame
     std::vector<Cell> shown_;  // what was handed on
+    std::vector<Cell> fill_row_;  // a row of the blank a clear would leave
+    std::vector<char> lettered_;  // per row: shows more than blanks
 };
 
 }  // namespace nimbo

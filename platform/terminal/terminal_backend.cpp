@@ -209,7 +209,7 @@ int TerminalBackend::clear_cost() const {
     return -1;
 }
 
-void TerminalBackend::clear_to(const Cell& fill) {
+void TerminalBackend::clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first) {
     Look fill_look = look(fill);
     cchar_t blank = library_cell(U' ', fill_look);
     // A clear the library still has pending (it starts with one, and a resize sets one) would
@@ -217,23 +217,11 @@ void TerminalBackend::clear_to(const Cell& fill) {
     clearok(curscr, FALSE);
     clearok(newscr, FALSE);
     clearok(stdscr, FALSE);
-    // The library is told that the terminal shows the blank everywhere, with the cursor at the
-    // top left, and given an update with nothing to draw but the cursor's move, so that its
-    // notes of which lines look alike match too (otherwise it takes lines of the last frame for
-    // moved ones and scrolls what is not there).
-    cchar_t kept;
-    wgetbkgrnd(curscr, &kept);
-    wbkgrndset(curscr, &blank);
-    werase(curscr);
-    wbkgrndset(curscr, &kept);
-    wbkgrndset(stdscr, &blank);
-    werase(stdscr);
-    background_set_ = true;
-    wnoutrefresh(stdscr);
-    doupdate();
-    // Then the terminal's clear in the blank's colours, which the library is told are set;
-    // inside tmux followed by the blank repeated along each row, so that every cell holds it
-    // with its foreground too, and the cursor home again.
+    // The terminal's clear in the blank's colours, which the library is told are set; inside
+    // tmux followed by the blank repeated along each row, so that every cell holds it with its
+    // foreground too. The cursor goes back to where the library believes it is.
+    int y = 0, x = 0;
+    getyx(curscr, y, x);
     std::string out;
     g_collected = &out;
     vid_puts(fill_look.attr, static_cast<short>(fill_look.pair), &fill_look.pair, collect);
@@ -242,9 +230,30 @@ void TerminalBackend::clear_to(const Cell& fill) {
     if (clearing_ == Clearing::Repeat) {
         std::string repeat = COLS > 1 ? " \033[" + std::to_string(COLS - 1) + "b" : " ";
         for (int r = 0; r < LINES; ++r) out += repeat;
-        out += capability("home");
     }
-    write_all(out_fd_, out);
+    if (y != 0 || x != 0 || clearing_ == Clearing::Repeat) out += tiparm(capability("cup").c_str(), y, x);
+    // The library has nothing of its own to send first, except before the first frame and
+    // after coming back from a stop, when it has set-up bytes for the terminal.
+    if (flush_first)
+        emit(out);
+    else
+        write_all(out_fd_, out);
+    // The library is told that the terminal shows the blank everywhere, and that the frame it
+    // is to draw is that blank too, with nothing left to compare: what the frame has besides
+    // is handed on after this, and only that is compared and drawn. Its notes of which lines
+    // look alike are set alike first for the lines that had characters, or it would take lines
+    // of the last frame for moved ones and scroll what is not there.
+    for (int r : lettered_rows) wredrawln(stdscr, r, 1);
+    for (WINDOW* w : {curscr, newscr, stdscr}) {
+        cchar_t kept;
+        wgetbkgrnd(w, &kept);
+        wbkgrndset(w, &blank);
+        werase(w);
+        if (w != stdscr) wbkgrndset(w, &kept);
+        wtouchln(w, 0, getmaxy(w), 0);
+    }
+    wmove(curscr, y, x);
+    background_set_ = true;
 }
 
 void TerminalBackend::present(const Screen& s) {
@@ -264,7 +273,7 @@ void TerminalBackend::present(const Screen& s) {
     FramePlan plan = shown_.next(s, width, height, clear_cost());
     last_fg_ = last_bg_ = -2;
     if (plan.clear) {
-        clear_to(plan.fill);
+        clear_to(plan.fill, plan.lettered_rows, plan.whole);
     } else if (plan.whole) {
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -346,6 +355,7 @@ Event TerminalBackend::poll(int timeout_ms) {
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
         if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
+        take_pixel_answer(false);  // the first answer of all is to the start-up request
         while (answers_due_ > 0)
             if (auto r = decoder_.next_reply()) {
                 if (r->final == 'c' && r->marker == '?') {

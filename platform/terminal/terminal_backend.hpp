@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
@@ -78,8 +79,9 @@ private:
     int pair_for(int fg, int bg);
     Look look(const Cell&);
     // Clear the whole terminal to one blank and tell the library so; cells equal to it need
-    // not be drawn. Where the library clears by itself, only after the next update.
-    void clear_to(const Cell& fill);
+    // not be drawn. lettered_rows: rows that showed characters. flush_first: the library may
+    // have output of its own waiting.
+    void clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first);
     int clear_cost() const;
 
     ::screen* term_ = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A chart as a picture of pixels in an xterm that shows sixel graphics (started as a VT340) on a
 # virtual X server, read from screenshots: the columns in their colour where the chart's layout
-# puts them, drawn again when the window grows, and nothing of the picture left once a key has
-# brought the chart menu back.
+# puts them, drawn again when the window grows, nothing of the picture left once a key has
+# brought the chart menu back, and the chart in cells when the environment says so.
 set -euo pipefail
 prog=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xterm_helpers.bash"
@@ -16,20 +16,12 @@ fail() {
     exit 1
 }
 
-# A month file of 31 records: the high of day 1 is -10, of day k (2..31) 5 + (37 k mod 55).
-high() { local k=$1; ((k == 1)) && echo -10 || echo $((5 + (37 * (k - 1)) % 55)); }
-{
-    printf '\x1f\x00'
-    for k in $(seq 1 32); do
-        v=$(high "$k")
-        printf '12/%02d/26\0\0' "$k"
-        printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $(((v >> 8) & 255)))"
-        head -c 140 /dev/zero
-    done
-} >"$dir/dec"
+source "$(dirname "$(realpath "$0")")/chart_month.bash"
+chart_month "$dir/dec"
 [ "$(wc -c <"$dir/dec")" = 4866 ] || fail "the month file is not 4866 bytes"
 printf '*decTerminalID: vt340\n' >"$dir/resources"
 printf 'cd "%s"\nexec "%s"\n' "$dir" "$prog" >"$dir/run.sh"
+printf 'cd "%s"\nNIMBOLARIUM_CHARTS=cells exec "%s"\n' "$dir" "$prog" >"$dir/run-cells.sh"
 
 x_start 800 500
 XENVIRONMENT="$dir/resources" x_xterm 80 25 bash "$dir/run.sh"
@@ -51,12 +43,22 @@ chart_menu_shown() { at_least "$(x_share "$1" "$blue")" 0.8 && ! at_least "$(x_s
 column() { convert "xwd:$shot" -crop "1x$(convert "xwd:$shot" -format %h info:)+$1+0" txt:- | grep -c "($2" || true; }
 lit() { convert "xwd:$shot" -crop "1x1+$1+$2" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 
-wait_shot "the main menu" menu_shown
 # Load the month (B, A, its name, a key after the message), back (I), chart menu (F), highs (A).
-for key in B A d e c Return space I F A; do
-    x_key "$key"
-    sleep 0.2
-done
+show_highs() {
+    local key
+    for key in B A d e c Return space I F A; do
+        x_key "$key"
+        sleep 0.2
+    done
+}
+
+wait_shot "the main menu" menu_shown
+# The terminal's answer to the start-up request ("...;4c") is no key: a "c" would open the
+# utilities menu.
+sleep 1.5
+x_shot "$shot"
+menu_shown "$shot" || fail "the main menu went away by itself"
+show_highs
 wait_shot "the chart" chart_shown
 sleep 0.5
 x_shot "$shot"
@@ -99,4 +101,14 @@ at_least "$(convert "xwd:$shot" -crop 720x40+0+320 -fill black +opaque white -fi
 x_key x
 wait_shot "the chart menu without the picture" chart_menu_shown
 [ -z "${CHART_SHOTS:-}" ] || convert "xwd:$shot" "$CHART_SHOTS-menu.png"
+
+# Told to, the program draws the chart in cells on this terminal too: the terminal's own cyan
+# (palette entry 14) and nothing in the picture's.
+kill "$X_XTERM" 2>/dev/null || true
+XENVIRONMENT="$dir/resources" x_xterm 80 25 bash "$dir/run-cells.sh"
+wait_shot "the main menu" menu_shown
+show_highs
+cells_shown() { at_least "$(x_share "$1" 0,255,255)" 0.01 && ! at_least "$(x_share "$1" "$cyan")" 0.000001; }
+wait_shot "the chart in cells" cells_shown
+[ -z "${CHART_SHOTS:-}" ] || convert "xwd:$shot" "$CHART_SHOTS-cells.png"
 echo ok
