@@ -121,6 +121,10 @@ bool TerminalBackend::start(std::string& why_not) {
             clearing_ = Clearing::Repeat;
     }
     shown_ = ShownCells(clearing_ == Clearing::Repeat);
+    // The first frame clears the terminal in its own colours: the library's clear would only
+    // come before it.
+    if (clearing_ != Clearing::Blanks)
+        for (WINDOW* w : {curscr, newscr, stdscr}) clearok(w, FALSE);
     bind_run_time_keys();
 
     if (can_change_color()) {
