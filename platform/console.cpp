@@ -220,7 +220,15 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
     } else if (was_graphics && !graphics(video_mode_)) {
         screen_.set_cursor_visible(text_cursor_);
     }
-    if (was_graphics) backend_->reset_palette();
+    if (was_graphics) {
+        // The palette comes back on a blank screen, so that the display has nothing to repaint
+        // for it.
+        if (take_palette_loaded()) {
+            screen_.clear(7, 0);
+            present();
+        }
+        backend_->reset_palette();
+    }
     backend_->drop_picture();
     // A mode change clears the display to black; text mode shows light grey on black.
     pending_bg_ = 0;

@@ -29,6 +29,7 @@ std::string encode_sixel(const Picture& picture, std::span<const std::uint32_t> 
     sixel_dither_t* d = nullptr;
     if (SIXEL_FAILED(sixel_output_new(&o, append, &out, nullptr))) return {};
     std::unique_ptr<sixel_output_t, Unref> output(o);
+    sixel_output_set_encode_policy(o, SIXEL_ENCODEPOLICY_SIZE);
     if (SIXEL_FAILED(sixel_dither_new(&d, static_cast<int>(palette.size()), nullptr))) return {};
     std::unique_ptr<sixel_dither_t, Unref> dither(d);
     std::vector<unsigned char> rgb;

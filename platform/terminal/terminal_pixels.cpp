@@ -2,7 +2,6 @@
 // whether it does; measuring the window in pixels when a chart wants it; a picture in one write
 // after the screen's cells; and taking it off by clearing the terminal before the cells come back.
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1

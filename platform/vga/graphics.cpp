@@ -1,5 +1,7 @@
 #include "platform/vga/graphics.hpp"
 
+#include <utility>
+
 #include "platform/console.hpp"
 #include "platform/vga/display.hpp"
 #include "platform/vga/palette.hpp"
@@ -14,6 +16,7 @@ struct Graphics {
     std::uint8_t color = 255;
     // The screen already shows the picture in palette entries, at this size.
     bool indexed_shown = false;
+    bool palette_loaded = false;
     int shown_cols = 0, shown_rows = 0;
 };
 
@@ -36,6 +39,8 @@ void show(const std::array<Color, 256>& colors) {
 const Framebuffer& graphics_picture() { return gfx().picture; }
 
 void start_graphics() { gfx() = Graphics{}; }
+
+bool take_palette_loaded() { return std::exchange(gfx().palette_loaded, false); }
 
 void _setvieworg(std::int16_t x, std::int16_t y) {
     if (!graphics_on()) return;
@@ -84,6 +89,7 @@ std::int16_t _remapallpalette(const std::uint32_t* colors) {
     PaletteRgb rgb = palette_rgb(colors);
     std::array<Color, 256> cells{};
     if (con.backend().load_palette(rgb)) {
+        g.palette_loaded = true;
         // The cells name palette entries: they are painted once, and again only when the
         // picture or the screen's size has changed.
         if (!g.indexed_shown || g.shown_cols != con.screen().cols() || g.shown_rows != con.screen().rows()) {

@@ -26,5 +26,7 @@ const Framebuffer& graphics_picture();
 // Called when video mode 19 is set: a black picture, origin and position at the top-left corner,
 // the highest colour index.
 void start_graphics();
+// Whether a palette has gone to the display since; asking clears it.
+bool take_palette_loaded();
 
 }  // namespace nimbo
