@@ -82,15 +82,14 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
     long differing_rows = 0;
     for (int r = 0; r < rows_; ++r) {
-        const Cell* row = &s.at(r, 0);
-        bool d = plan.whole || !same_bytes(row, &model_[index(r, 0)], cols_);
+        bool d = plan.whole || !same_bytes(&s.at(r, 0), &model_[index(r, 0)], cols_);
         differs[static_cast<std::size_t>(r)] = d;
-        blank[static_cast<std::size_t>(r)] = same_bytes(row, fill_row_.data(), cols_);
         differing_rows += d;
     }
 
     // The clear, when what is not its blank costs less than what changed.
     if (clear_cost >= 0 && differing_rows > 0) {
+        for (int r = 0; r < rows_; ++r) blank[static_cast<std::size_t>(r)] = same_bytes(&s.at(r, 0), fill_row_.data(), cols_);
         plan.clear = plan.whole;
         long ink = 0;
         for (int r = 0; r < rows_ && !plan.whole; ++r)

@@ -474,16 +474,17 @@ class Session:
         self.model = Term(rows, cols)
         self.rows, self.cols = rows, cols
 
-    def read(self, marker, quiet, timeout=20):
-        """Bytes until marker is on the modelled screen and nothing more came for quiet s."""
+    def read(self, marker, quiet, timeout=20, output=True):
+        """Bytes until marker is on the modelled screen and nothing more came for quiet s (with
+        output False, also when nothing came at all)."""
         got = bytearray()
         deadline = time.monotonic() + timeout
-        seen = marker is None
+        seen = marker is None or (not output and marker in self.text())
         while True:
             wait = quiet if seen else max(0.01, deadline - time.monotonic())
             r, _, _ = select.select([self.fd], [], [], wait)
             if not r:
-                if seen and got:
+                if seen and (got or not output):
                     return bytes(got)
                 if time.monotonic() > deadline:
                     raise SystemExit("timed out waiting for %r" % marker)
@@ -502,10 +503,10 @@ class Session:
     def text(self):
         return "\n".join("".join(c[0] for c in row) for row in self.model.grid)
 
-    def key(self, keys, marker, quiet=0.15):
+    def key(self, keys, marker, quiet=0.15, output=True):
         before = cpu_ns(self.pid)
         os.write(self.fd, keys)
-        data = self.read(marker, quiet)
+        data = self.read(marker, quiet, output=output)
         return data, cpu_ns(self.pid) - before
 
     def close(self):
@@ -542,7 +543,8 @@ STEPS = [
     ("chart -> chart menu", b"x", "Chart Menu", True),
     ("chart menu -> main", b"F", "MAIN MENU", False),
 ]
-MENU_KEYS = [(b"B", "DATABASE MENU"), (b"I", "MAIN MENU")]
+# Menu changes for the CPU figures; x is no choice, so the main menu draws itself again the same.
+MENU_KEYS = [(b"B", "DATABASE MENU"), (b"I", "MAIN MENU"), (b"x", "MAIN MENU")]
 
 
 def run(prog, term, tmux, rows, cols, workdir, repeat):
@@ -569,7 +571,7 @@ def run(prog, term, tmux, rows, cols, workdir, repeat):
         cpu = collections.defaultdict(list)
         for _ in range(repeat):
             for keys, marker in MENU_KEYS:
-                _, c = s.key(keys, marker)
+                _, c = s.key(keys, marker, output=keys != b"x")
                 cpu[keys].append(c)
         s.key(b"G", None, quiet=0.3)
         unknown = dict(s.model.unknown)
@@ -618,8 +620,8 @@ def report(prog, sizes, repeat, dump):
         print()
         print("CPU per menu change (median of %d; key -> frame, the program's own time):" % repeat)
         for cols, rows, term, menu_cpu in cpu_rows:
-            print("  %-16s %4dx%-4d main -> database %7.3f ms   database -> main %7.3f ms" % (
-                term, cols, rows, menu_cpu[b"B"] / 1e6, menu_cpu[b"I"] / 1e6))
+            print("  %-16s %4dx%-4d main -> database %6.3f ms   database -> main %6.3f ms   main again, same %6.3f ms" % (
+                term, cols, rows, menu_cpu[b"B"] / 1e6, menu_cpu[b"I"] / 1e6, menu_cpu[b"x"] / 1e6))
         if dump:
             with open(dump, "w") as f:
                 json.dump(dumped, f)
@@ -639,6 +641,7 @@ def captures(prog, sizes, outdir):
         make_month(prog, workdir)
         for rows, cols in sizes:
             t("kill-server")
+            sock = "measure-frames-%d-%d" % (os.getpid(), cols)  # a server of its own for each size
             t("new-session", "-d", "-s", "m", "-x", str(cols), "-y", str(rows), "-c", workdir,
               "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color %s; sleep 600" % prog)
             t("set", "-g", "escape-time", "0")

@@ -121,6 +121,10 @@ bool TerminalBackend::start(std::string& why_not) {
             clearing_ = Clearing::Repeat;
     }
     shown_ = ShownCells(clearing_ == Clearing::Repeat);
+    // The first frame clears the terminal in its own colours: the library's clear would only
+    // come before it.
+    if (clearing_ != Clearing::Blanks)
+        for (WINDOW* w : {curscr, newscr, stdscr}) clearok(w, FALSE);
     bind_run_time_keys();
 
     if (can_change_color()) {
@@ -288,11 +292,18 @@ void TerminalBackend::present(const Screen& s) {
         mvwadd_wchnstr(stdscr, run.row, run.col, row.data(), run.count);
     }
     int shown = s.cursor_visible() ? 1 : 0;
+    int cursor_row = std::min(s.cursor_row(), height - 1), cursor_col = std::min(s.cursor_col(), width - 1);
+    // A frame that changes nothing on the terminal is not an update (which would still compare
+    // the screen's blank rows).
+    bool nothing = plan.runs.empty() && !plan.clear && !plan.whole && shown == cursor_shown_ &&
+                   cursor_row == getcury(curscr) && cursor_col == getcurx(curscr);
     if (shown != cursor_shown_) curs_set(shown);
     cursor_shown_ = shown;
-    wmove(stdscr, std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
-    wnoutrefresh(stdscr);
-    doupdate();
+    wmove(stdscr, cursor_row, cursor_col);
+    if (!nothing) {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
     if (background_set_) {
         // Text the library draws by itself (the notice) has no colours of its own again.
         cchar_t plain = library_cell(U' ', Look{});
