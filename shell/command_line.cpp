@@ -3,9 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,19 +28,51 @@ bool month_name(const std::string& name) {
     return !name.empty() && name.size() <= 14 && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
+// A month's table is a few kilobytes; anything far larger (a device that never ends, the wrong
+// file) is refused before it fills the memory.
+constexpr std::size_t kMostTableBytes = 1 << 20;
+
+// Reads the whole table, or says on err why it cannot: a read that fails part way must not
+// pass for the end of a shorter table.
 bool read_all(const std::string& file, std::istream& in, std::string& text, std::ostream& err) {
+    const std::string shown = file == "-" ? "<stdin>" : file;
+    auto too_large = [&] {
+        err << "nimbolarium: " << shown << ": larger than " << kMostTableBytes << " bytes, too large for a month's table\n";
+        return false;
+    };
+    char buf[65536];
     if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+            text.append(buf, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > kMostTableBytes) return too_large();
+        }
+        if (in.bad()) {
+            err << "nimbolarium: " << shown << ": cannot read\n";
+            return false;
+        }
         return true;
     }
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        err << "nimbolarium: " << file << ": cannot open: " << std::strerror(errno) << '\n';
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(errno) << '\n';
         return false;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    text = std::move(s).str();
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMostTableBytes) {
+            ::close(fd);
+            return too_large();
+        }
+    }
+    ::close(fd);
     return true;
 }
 

@@ -102,6 +102,10 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"export", "subdir"}, "", "", "nimbolarium: subdir: not a month file: a directory\n", 1},
         {{"export", "fifo"}, "", "", "nimbolarium: fifo: not a month file: a FIFO\n", 1},
         {{"import", "nosuch.csv", "m"}, "", "", "nimbolarium: nosuch.csv: cannot open: No such file or directory\n", 1},
+        {{"import", "subdir", "m"}, "", "", "nimbolarium: subdir: cannot read: Is a directory\n", 1},
+        {{"import", "/dev/zero", "m"}, "", "", "nimbolarium: /dev/zero: larger than 1048576 bytes, too large for a month's table\n", 1},
+        {{"import", "-", "m"}, header + std::string(1 << 20, ','), "",
+         "nimbolarium: <stdin>: larger than 1048576 bytes, too large for a month's table\n", 1},
         {{"import", "-", "m"}, header + "12/01/26,warm\n", "",
          "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
          "nimbolarium: m: not written\n", 1},

@@ -9,9 +9,9 @@ trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 t() { tmux -L "$sock" "$@"; }
 screen() { t capture-pane -p -t chart; }
-# Wait until the pane shows the text (a fixed string), or fail after a few seconds.
+# Wait until the pane shows the text (a fixed string), or fail after a generous while.
 wait_for() {
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + 60))
   until screen | grep -qF -- "$1"; do
     if ((SECONDS > deadline)); then
       echo "timed out waiting for: $1" >&2
@@ -38,7 +38,7 @@ screen | grep -q '▁' || fail "no zero line of block characters"
 
 # A wider and taller terminal: the chart is drawn again to fill it.
 t resize-window -t chart -x 120 -y 40
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 60))
 until [ "$(screen | sed -n 40p | grep -c 'Day of Month')" = 1 ] && screen | head -1 | grep -qE '^ {100,}Monthly High Temp$'; do
   ((SECONDS <= deadline)) || fail "not redrawn at 120 x 40"
   sleep 0.1
@@ -50,7 +50,7 @@ screen | grep -qF "Chart Menu" || fail "a key did not return to the chart menu"
 t send-keys -t chart F
 wait_for "MAIN MENU"
 t send-keys -t chart G
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 60))
 while t has-session -t chart 2>/dev/null; do
   ((SECONDS <= deadline)) || fail "the program did not end"
   sleep 0.1

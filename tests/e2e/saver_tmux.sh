@@ -34,6 +34,14 @@ wait_for() {
     $what
     return 1
 }
+# Poll up to 20 s until the command succeeds.
+eventually() {
+    for _ in $(seq 200); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
 program_screen() { inner capture-pane -p -t main; }
 shown_colours() { outer capture-pane -p -e -N; }
 
@@ -50,15 +58,17 @@ wait_for program_screen "▀▀▀▀"
 inner capture-pane -p -e -t main | grep -q $'\e\\[38;5;[0-9]*m' || { echo "picture not in palette entries"; exit 1; }
 wait_for shown_colours $'\e\\[38;2;'
 first=$(shown_colours | md5sum)
-sleep 0.5
-[ "$(shown_colours | md5sum)" != "$first" ] || { echo "palette does not turn"; exit 1; }
+turned() { [ "$(shown_colours | md5sum)" != "$first" ]; }
+eventually turned || { echo "palette does not turn"; exit 1; }
 
 # D is taken as the main menu's choice: the information page comes up.
 inner send-keys -t main D
 wait_for program_screen "MASH A Key DUDE"
 inner send-keys -t main x
 wait_for program_screen "MAIN MENU"
-sleep 0.3
+# The outer client is shown the palette put back once the inner server has passed it on.
+palette_back() { ! shown_colours | grep -q $'\e\\[38;2;\|\e\\[48;2;' && [ "$(shown_colours | grep "MAIN MENU")" = "$menu_before" ]; }
+eventually palette_back || true
 menu_after=$(shown_colours | grep "MAIN MENU")
 if shown_colours | grep -q $'\e\\[38;2;\|\e\\[48;2;'; then
     echo "palette still changed after the saver:"; shown_colours | grep $'\e\\[[34]8;2;' | head -3 | cat -v; exit 1

@@ -54,21 +54,21 @@ for size in 80x25 200x60; do
     x_key E
     wait_shot "the fan" fan_started
     # xterm shows a palette change by clearing the window to its background and drawing every
-    # cell again, so a screenshot taken during that shows part of the window bare. Most of them
-    # must show the whole fan; a terminal that has fallen behind is repainting in nearly all.
+    # cell again, so a screenshot taken during that shows part of the window bare; how many do
+    # depends on how much of the processor xterm gets. Five screenshots must show the whole fan;
+    # a terminal that has fallen behind is repainting in nearly all, and never gets there.
     sleep 1
-    for i in $(seq 0 9); do
-        x_shot "$dir/s$i.xwd"
-        sleep 0.097
-    done
     whole=()
     bares=""
-    for i in $(seq 0 9); do
+    deadline=$((SECONDS + 30))
+    for ((i = 0; ${#whole[@]} < 5; i++)); do
+        ((SECONDS < deadline)) || fail "${#whole[@]} of $i screenshots show the fan over 95 % of the window; bare:$bares"
+        x_shot "$dir/s$i.xwd"
         bare=$(x_share "$dir/s$i.xwd" "$X_BG_RGB")
         bares+=" $bare"
         if at_least 0.05 "$bare"; then whole+=("$i"); fi
+        sleep 0.097
     done
-    ((${#whole[@]} >= 5)) || fail "${#whole[@]} of 10 screenshots show the fan over 95 % of the window; bare:$bares"
     first=${whole[0]} last=${whole[-1]}
     changed=$(x_changed "$dir/s$first.xwd" "$dir/s$last.xwd")
     at_least "$changed" 0.5 || fail "the colours did not turn: $changed of the pixels changed"

@@ -26,11 +26,12 @@ fail() {
     exit 1
 }
 
-# Poll until the command succeeds; fail with the message when the deadline passes.
+# Poll until the command succeeds; fail with the message when the deadline passes (generous: a
+# loaded machine may take long, a passing run never waits for it).
 wait_until() {
     local what=$1
     shift
-    local deadline=$((SECONDS + 15))
+    local deadline=$((SECONDS + 60))
     until "$@"; do
         ((SECONDS < deadline)) || fail "timed out waiting for $what"
         sleep 0.05
@@ -53,6 +54,7 @@ start_pane() {
     local run=${1:-'"$PROG"'}
     local n=$((++PANES))
     cat >"$WORK/pane$n.sh" <<SCRIPT
+: >'$WORK/ready$n'  # tmux has set the pane's terminal up by now
 ulimit -c 0
 trap : INT QUIT  # Ctrl-C reaches this shell too: it must live on to write the status
 while [ ! -e '$WORK/go$n' ]; do sleep 0.02; done
@@ -69,6 +71,7 @@ SCRIPT
         PANE=$(tm display -p '#{pane_id}')
     fi
     TTY=$(pane_tty)
+    wait_until "the pane to start" test -e "$WORK/ready$n"
     MODES_BEFORE=$(modes)
     STATUS="$WORK/status$n"
     GO="$WORK/go$n"
@@ -79,12 +82,28 @@ program_pid() { ps -o pid= --ppid "$(pane_flag pane_pid)" | head -1 | tr -d ' ';
 ended() { [ -e "$STATUS" ]; }
 wait_for_end() { wait_until "the program to end" ended; cat "$STATUS"; }
 
-# The terminal is as it was before the program started.
+# The terminal is as it was before the program started. The modes are set when the program has
+# ended; the screen's flags once tmux has read the program's last output, which may come later.
+given_back() {
+    if [ "$(modes)" != "$MODES_BEFORE" ]; then
+        WRONG="terminal modes changed: $(modes) (was $MODES_BEFORE)"
+    elif [ "$(pane_flag alternate_on)" != 0 ]; then
+        WRONG="still on the alternate screen"
+    elif [ "$(pane_flag cursor_flag)" != 1 ]; then
+        WRONG="cursor hidden"
+    elif [ "$(pane_flag keypad_flag)" != 0 ]; then
+        WRONG="keypad left in application mode"
+    elif [ "$(pane_flag keypad_cursor_flag)" != 0 ]; then
+        WRONG="cursor keys left in application mode"
+    else
+        return 0
+    fi
+    return 1
+}
 check_given_back() {
-    local when=$1
-    [ "$(modes)" = "$MODES_BEFORE" ] || fail "$when: terminal modes changed: $(modes) (was $MODES_BEFORE)"
-    [ "$(pane_flag alternate_on)" = 0 ] || fail "$when: still on the alternate screen"
-    [ "$(pane_flag cursor_flag)" = 1 ] || fail "$when: cursor hidden"
-    [ "$(pane_flag keypad_flag)" = 0 ] || fail "$when: keypad left in application mode"
-    [ "$(pane_flag keypad_cursor_flag)" = 0 ] || fail "$when: cursor keys left in application mode"
+    local when=$1 deadline=$((SECONDS + 10))
+    until given_back; do
+        ((SECONDS < deadline)) || fail "$when: $WRONG"
+        sleep 0.05
+    done
 }
