@@ -102,12 +102,20 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     imp->add_option("CSVFILE", csv_file, "CSV table with a header row; - reads standard input")->required();
     imp->add_option("MONTH", month, "Month file to write")->required();
 
+    // A full disk or a closed pipe must not look like success.
+    auto written = [&](int status) -> Invocation {
+        if (!out.flush()) {
+            err << "nimbolarium: cannot write the output\n";
+            return {false, kExitData};
+        }
+        return {false, status};
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return {false, app.exit(e, out, err)};
+        return written(app.exit(e, out, err));
     } catch (const CLI::CallForVersion& e) {
-        return {false, app.exit(e, out, err)};
+        return written(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
         err << "nimbolarium: " << e.what() << "\nRun with --help for more information.\n";
         return {false, kExitUsage};
@@ -142,12 +150,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     else if (*report) status = report_month(month, out, err);
     else if (*exp) status = export_month(month, format, out, err);
     else return {true, kExitOk};
-    // A full disk or a closed pipe must not look like success.
-    if (!out.flush()) {
-        err << "nimbolarium: cannot write the output\n";
-        return {false, kExitData};
-    }
-    return {false, status};
+    return written(status);
 }
 
 }  // namespace nimbo

@@ -123,6 +123,8 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "Most Snowfall Was:                 0.00 on --/--/--\n"
          "Total Snow Fall This Month:        0.00\n", "", 0},
         {{"export", "december"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
+        {{"--version"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
+        {{"--help"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
         {{"report", "empty"}, "", "", "nimbolarium: empty: no records in use\n", 0},
         {{"export", "empty"}, "", header, "", 0},
         {{"export", "--format", "json", "empty"}, "", "[]\n", "", 0},

@@ -43,6 +43,12 @@ chart_menu_shown() { at_least "$(x_share "$1" "$blue")" 0.8 && ! at_least "$(x_s
 column() { convert "xwd:$shot" -crop "1x$(convert "xwd:$shot" -format %h info:)+$1+0" txt:- | grep -c "($2" || true; }
 lit() { convert "xwd:$shot" -crop "1x1+$1+$2" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 
+# Drawn whole: the same a moment later.
+settled() {
+    sleep 0.5
+    x_shot "$dir/again.xwd"
+    [ "$(x_changed "$1" "$dir/again.xwd")" = 0 ]
+}
 # Load the month (B, A, its name, a key after the message), back (I), chart menu (F), highs (A).
 show_highs() {
     local key
@@ -60,8 +66,7 @@ x_shot "$shot"
 menu_shown "$shot" || fail "the main menu went away by itself"
 show_highs
 wait_shot "the chart" chart_shown
-sleep 0.5
-x_shot "$shot"
+wait_shot "the chart drawn whole" settled
 [ -z "${CHART_SHOTS:-}" ] || convert "xwd:$shot" "$CHART_SHOTS-chart.png"
 # As in cells at 80 x 25: ticks -10 to 90 every 10, two rows of a cell each, zero on the lower
 # edge of row 19; 31 slots of 2 cells from cell 11, each column the second cell of its slot. The
@@ -87,12 +92,7 @@ done
 xdotool windowsize "$X_WIN" 720 390
 wide() { [ "$(convert "xwd:$1" -format %w info:)" = 720 ] && at_least "$(convert "xwd:$1" -crop 240x390+480+0 -fill black +opaque "rgb($cyan)" -fill white -opaque "rgb($cyan)" -format '%[fx:mean]' info:)" 0.02; }
 wait_shot "the chart at 120 x 30" wide
-# Drawn whole: the same a moment later, with the labels' row under the columns.
-settled() {
-    sleep 0.5
-    x_shot "$dir/again.xwd"
-    [ "$(x_changed "$1" "$dir/again.xwd")" = 0 ]
-}
+# Drawn whole, with the labels' row under the columns.
 wait_shot "the chart at 120 x 30 drawn whole" settled
 at_least "$(convert "xwd:$shot" -crop 720x40+0+320 -fill black +opaque white -fill white -opaque white -format '%[fx:mean]' info:)" 0.005 ||
     fail "no labels under the columns at 120 x 30"
