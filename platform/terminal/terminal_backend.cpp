@@ -262,6 +262,14 @@ void TerminalBackend::clear_to(const FramePlan& plan, bool whole_window) {
             }
         }
         if (w != stdscr) wbkgrndset(w, &kept);
+        // Where blanks erase in their colours, the library looks for blank rows at the bottom
+        // before every update if the last cell is such a blank, reading every cell of them in
+        // two screens. The last cell holds the blank with a mark no terminal is sent (it never
+        // differs between the screens), which ends that search at once.
+        if (clearing_ == Clearing::Erase) {
+            cchar_t corner = library_cell(U' ', Look{fill_look.pair, fill_look.attr | A_PROTECT});
+            mvwadd_wchnstr(w, getmaxy(w) - 1, getmaxx(w) - 1, &corner, 1);
+        }
         wtouchln(w, 0, getmaxy(w), 0);
     }
     wmove(curscr, y, x);
