@@ -55,20 +55,21 @@ for size in 80x25 200x60; do
     wait_shot "the fan" fan_started
     # xterm shows a palette change by clearing the window to its background and drawing every
     # cell again, so a screenshot taken during that shows part of the window bare; how many do
-    # depends on how much of the processor xterm gets. Five screenshots must show the whole fan;
-    # a terminal that has fallen behind is repainting in nearly all, and never gets there.
+    # depends on how much of the processor xterm gets. Six of at most forty screenshots must
+    # show the fan over the whole window; a terminal that has fallen behind the steps is
+    # repainting in nearly every one.
     sleep 1
     whole=()
     bares=""
-    deadline=$((SECONDS + 30))
-    for ((i = 0; ${#whole[@]} < 5; i++)); do
-        ((SECONDS < deadline)) || fail "${#whole[@]} of $i screenshots show the fan over 95 % of the window; bare:$bares"
+    for ((i = 0; ${#whole[@]} < 6; i++)); do
+        ((i < 40)) || fail "${#whole[@]} of $i screenshots show the fan over the whole window; bare:$bares"
         x_shot "$dir/s$i.xwd"
         bare=$(x_share "$dir/s$i.xwd" "$X_BG_RGB")
         bares+=" $bare"
-        if at_least 0.05 "$bare"; then whole+=("$i"); fi
+        if at_least 0 "$bare"; then whole+=("$i"); fi
         sleep 0.097
     done
+    shots=$i
     first=${whole[0]} last=${whole[-1]}
     changed=$(x_changed "$dir/s$first.xwd" "$dir/s$last.xwd")
     at_least "$changed" 0.5 || fail "the colours did not turn: $changed of the pixels changed"
@@ -91,6 +92,6 @@ for size in 80x25 200x60; do
             fail "palette entry ${card_entries[i]} is not its own colour ${card_rgb[i]} ($share)"
     done
     [ -z "${SAVER_SHOTS:-}" ] || convert "xwd:$shot" "$SAVER_SHOTS-$size-card.png"
-    echo "$size ok (menu back after $took s)"
+    echo "$size ok (${#whole[@]} of $shots screenshots whole, menu back after $took s)"
     x_cleanup
 done
