@@ -15,7 +15,9 @@ void MemoryBackend::press_later(int polls, Key key) { events_.push_back({polls, 
 
 void MemoryBackend::press_at(std::int64_t ms, Key key) { events_.push_back({0, ms, Event{EventKind::Key, key, 0, 0}}); }
 
-void MemoryBackend::resize_to(int cols, int rows) { events_.push_back({0, 0, Event{EventKind::Resize, {}, cols, rows}}); }
+void MemoryBackend::resize_to(int cols, int rows, std::int64_t at_ms) {
+    events_.push_back({0, at_ms, Event{EventKind::Resize, {}, cols, rows}});
+}
 
 Event MemoryBackend::poll(int timeout_ms) {
     // Everything a test types is queued up front: an empty queue is the end of the input.

@@ -35,7 +35,7 @@ public:
     void press_later(int polls, Key key);
     // A key press at clock time ms (after the keys queued before it).
     void press_at(std::int64_t ms, Key key);
-    void resize_to(int cols, int rows);
+    void resize_to(int cols, int rows, std::int64_t at_ms = 0);  // not before clock time at_ms
 
     Event poll(int timeout_ms) override;
     void sleep_ms(int ms) override { now_ += ms; }

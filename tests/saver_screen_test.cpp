@@ -192,6 +192,19 @@ TEST(SaverPacing, AKeyAtAnyMomentEndsTheLoopBeforeTheNextStep) {
     }
 }
 
+// While the window is too small for the screen a key waits, and the palette goes on turning;
+// the key ends the loop once the window is large enough again.
+TEST(SaverPacing, AKeyWaitsWhileTheWindowIsTooSmall) {
+    Session s({.cols = 60});
+    s.backend().press_at(step_ms(3), key_for_byte('q'));
+    s.backend().resize_to(80, 25, step_ms(10));
+    ASSERT_EQ(s.run(saver), -1);
+    EXPECT_EQ(s.backend().palette_ms.size(), 10u);
+    EXPECT_EQ(s.backend().now_ms(), step_ms(10));
+    ASSERT_EQ(Console::get().keys().size(), 1u);
+    EXPECT_EQ(Console::get().keys().front().ch, 'q');
+}
+
 TEST(Saver, KeyTypedDuringTheNoticeEndsItBeforeAnyPaletteAndIsTheMenusChoice) {
     Session s;
     s.type("EEx");  // E starts the saver; E, typed meanwhile, starts it again; x only redraws the menu

@@ -11,12 +11,28 @@ tm capture-pane -p -e -N -t "$PANE" | grep -qF $'\e[94m\e[40m' || fail "splash n
 wait_for_text "Your Choice..."
 [ "$(pane_flag alternate_on)" = 1 ] || fail "menu not on the alternate screen"
 
-# White (15) background and blue (1) text on every row, the cursor after the prompt.
-colours=$(tm capture-pane -p -e -N -t "$PANE")
-first=$(printf '%s\n' "$colours" | head -1)
-[[ "$first" == $'\e[34m\e[107m'* ]] || fail "menu not blue on white: $(printf '%q' "$first")"
-[ "$(printf '%s\n' "$colours" | grep -c $'\e\\[')" -eq 1 ] || fail "colours change within the menu"
-[ "$(pane_flag cursor_flag) $(pane_flag cursor_x),$(pane_flag cursor_y)" = "1 42,13" ] || fail "cursor not after the prompt"
+# White (15) background and blue (1) text on every row, the cursor after the prompt. The text can
+# show before tmux has read the rest of the frame, so this is waited for.
+menu_right() {
+    local colours first
+    colours=$(tm capture-pane -p -e -N -t "$PANE")
+    first=$(printf '%s\n' "$colours" | head -1)
+    if [[ "$first" != $'\e[34m\e[107m'* ]]; then
+        WRONG="menu not blue on white: $(printf '%q' "$first")"
+    elif [ "$(printf '%s\n' "$colours" | grep -c $'\e\\[')" -ne 1 ]; then
+        WRONG="colours change within the menu"
+    elif [ "$(pane_flag cursor_flag) $(pane_flag cursor_x),$(pane_flag cursor_y)" != "1 42,13" ]; then
+        WRONG="cursor not after the prompt"
+    else
+        return 0
+    fi
+    return 1
+}
+deadline=$((SECONDS + 10))
+until menu_right; do
+    ((SECONDS < deadline)) || fail "$WRONG"
+    sleep 0.05
+done
 
 # Function keys, arrows, Home (scan code 71, 'G') and keypad keys are one key press each and do nothing.
 # (Ctrl-Alt-Shift-Up is a sequence the terminal description does not name, ending in A.)
@@ -26,8 +42,12 @@ tm send-keys -t "$PANE" d
 wait_for_text "MASH A Key DUDE"
 ended && fail "a key without a character code ended the program"
 tm send-keys -t "$PANE" F1  # a function key answers a key pause
-wait_for_text "Your Choice..."
-[ "$(screen_text)" = "$before" ] || fail "main menu drawn differently after the keys"
+same_menu() { [ "$(screen_text)" = "$before" ] && menu_right; }
+deadline=$((SECONDS + 10))
+until same_menu; do
+    ((SECONDS < deadline)) || fail "main menu drawn differently after the keys"
+    sleep 0.05
+done
 
 tm send-keys -t "$PANE" g
 status=$(wait_for_end)
