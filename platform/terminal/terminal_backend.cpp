@@ -247,7 +247,8 @@ void TerminalBackend::clear_to(const FramePlan& plan, bool whole_window) {
     // is handed on after this, and only that is compared and drawn. Its notes of which lines
     // look alike are set alike first for the lines that had characters, or it would take lines
     // of the last frame for moved ones and scroll what is not there. Rows that showed the blank
-    // already hold it in all three of its screens.
+    // already hold it; the drawing window's rows are brought to it only when a frame draws
+    // into them, as the library takes from that window only what is drawn.
     for (int r : plan.lettered_rows) wredrawln(stdscr, r, 1);
     for (WINDOW* w : {curscr, newscr, stdscr}) {
         cchar_t kept;
