@@ -19,7 +19,10 @@ void Screen::move_cursor(int row, int col) {
 void Screen::clear(Color fg, Color bg) {
     fg_ = fg;
     bg_ = bg;
-    std::fill(cells_.begin(), cells_.end(), Cell{U' ', fg, bg});
+    // One row filled, then copied down: far fewer steps than cell by cell on a large screen.
+    auto first = cells_.begin();
+    std::fill_n(first, cols_, Cell{U' ', fg, bg});
+    for (int r = 1; r < rows_; ++r) std::copy_n(first, cols_, first + static_cast<std::ptrdiff_t>(index(r, 0)));
     row_ = col_ = 0;
     utf8_need_ = 0;  // a character cut by the clear is not finished on the new screen
     touch();

@@ -70,6 +70,7 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         model_.assign(area, Cell{});
         shown_.assign(area, Cell{});
         lettered_.assign(static_cast<std::size_t>(height), 1);  // not known
+        plain_.assign(static_cast<std::size_t>(height), 0);
         known_ = true;
         plan.whole = true;
     }
@@ -82,14 +83,21 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
     long differing_rows = 0;
     for (int r = 0; r < rows_; ++r) {
-        bool d = plan.whole || !same_bytes(&s.at(r, 0), &model_[index(r, 0)], cols_);
+        bool d = plan.whole || !same_bytes(&s.at(r, 0), model_row(r), cols_);
         differs[static_cast<std::size_t>(r)] = d;
         differing_rows += d;
     }
 
+    // Rows a clear left in its blank, if this clear is in the same blank.
+    bool plain_kept = plain_fill_ == fill;
+    auto plain = [&](std::size_t r) { return plain_kept && plain_[r]; };
+
     // The clear, when what is not its blank costs less than what changed.
     if (clear_cost >= 0 && differing_rows > 0) {
-        for (int r = 0; r < rows_; ++r) blank[static_cast<std::size_t>(r)] = same_bytes(&s.at(r, 0), fill_row_.data(), cols_);
+        for (int r = 0; r < rows_; ++r) {
+            std::size_t i = static_cast<std::size_t>(r);
+            blank[i] = (plain(i) && !differs[i]) || same_bytes(&s.at(r, 0), fill_row_.data(), cols_);
+        }
         plan.clear = plan.whole;
         long ink = 0;
         for (int r = 0; r < rows_ && !plan.whole; ++r)
@@ -100,7 +108,7 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
             for (int r = 0; r < rows_ && changed <= bound; ++r) {
                 if (!differs[static_cast<std::size_t>(r)]) continue;
                 const Cell* row = &s.at(r, 0);
-                const Cell* shown = &shown_[index(r, 0)];
+                const Cell* shown = shown_row(r);
                 for (int c = 0; c < cols_; ++c) changed += same_on_screen(row[c], shown[c]) ? 0 : 1;
             }
             plan.clear = changed > bound;
@@ -108,18 +116,27 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         if (plan.clear) plan.fill = fill;
     }
     if (plan.clear)
-        for (int r = 0; r < rows_; ++r)
-            if (lettered_[static_cast<std::size_t>(r)]) plan.lettered_rows.push_back(r);
+        for (int r = 0; r < rows_; ++r) {
+            std::size_t i = static_cast<std::size_t>(r);
+            if (lettered_[i]) plan.lettered_rows.push_back(r);
+            if (!plain(i)) plan.reset_rows.push_back(r);
+        }
     known_row_ = !plan.whole;
     for (int r = 0; r < rows_; ++r) {
         std::size_t i = static_cast<std::size_t>(r);
         if (plan.clear && blank[i]) {
-            std::memcpy(&shown_[index(r, 0)], fill_row_.data(), fill_row_.size() * sizeof(Cell));
-            std::memcpy(&model_[index(r, 0)], fill_row_.data(), fill_row_.size() * sizeof(Cell));
+            // Left as the clear leaves it: only marked, its cells are written once it changes.
             lettered_[i] = 0;
+            plain_[i] = 1;
         } else if (plan.clear || differs[i]) {
+            if (plain_[i] && !plan.clear) std::memcpy(&shown_[index(r, 0)], plain_row_.data(), plain_row_.size() * sizeof(Cell));
             update_row(s, r, plan.clear ? &fill : nullptr, plan.runs);
+            plain_[i] = 0;
         }
+    }
+    if (plan.clear) {
+        plain_fill_ = fill;
+        plain_row_ = fill_row_;
     }
     return plan;
 }

@@ -27,6 +27,7 @@ struct FramePlan {
     bool clear = false;  // clear to `fill` first; cells equal to it are not handed on
     Cell fill;
     std::vector<int> lettered_rows;  // with a clear: rows that showed more than blanks before it
+    std::vector<int> reset_rows;  // with a clear: rows that showed anything but `fill` before it
     std::vector<CellRun> runs;  // the cells to hand on, as `ShownCells::at` holds them now
 };
 
@@ -43,7 +44,7 @@ public:
     FramePlan next(const Screen& s, int width, int height, int clear_cost);
 
     // The cell handed on for row, col (a blank's foreground possibly changed).
-    const Cell& at(int row, int col) const { return shown_[index(row, col)]; }
+    const Cell& at(int row, int col) const { return shown_row(row)[col]; }
 
     bool same_on_screen(const Cell& a, const Cell& b) const {
         if (strict_) return a == b;
@@ -51,6 +52,9 @@ public:
     }
 
 private:
+    // A row a clear left in its blank is that blank, whatever its cells held before.
+    const Cell* shown_row(int r) const { return plain_[static_cast<std::size_t>(r)] ? plain_row_.data() : &shown_[index(r, 0)]; }
+    const Cell* model_row(int r) const { return plain_[static_cast<std::size_t>(r)] ? plain_row_.data() : &model_[index(r, 0)]; }
     std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col); }
     // Brings row r of what is shown to s's row, adding the runs of cells to hand on: those
     // that differ from fill after a clear, else those that differ from what is shown.
@@ -65,6 +69,9 @@ private:
     std::vector<Cell> shown_;  // what was handed on
     std::vector<Cell> fill_row_;  // a row of the blank a clear would leave
     std::vector<char> lettered_;  // per row: shows more than blanks
+    std::vector<char> plain_;  // per row: shows nothing but `plain_fill_` (left so by a clear)
+    Cell plain_fill_;
+    std::vector<Cell> plain_row_;  // a row of `plain_fill_`
 };
 
 }  // namespace nimbo

@@ -57,13 +57,15 @@ const Frame kFrames[] = {
     {"a menu, blue on white", main_menu},
     {"a letter typed at the prompt", [](Screen& s) { s.write("B"); }, 48},
     {"another menu in other colours", database_menu},
-    {"text in other colours, with blanks among it that differ in colour", [](Screen& s) {
+    {"text in other colours, with blanks among it that differ in colour, and the first menu's blank", [](Screen& s) {
          s.set_text_colors(4, 3);
          print_at(s, 19, 2, "red  text   ");
          s.set_text_colors(14, 3);
          print_at(s, 19, 14, "  yellow");
          s.set_text_colors(12, 0);
          print_at(s, 20, 0, "    light red on black, then blanks    ");
+         s.set_text_colors(1, 15);
+         print_at(s, 21, 30, "      ");  // the first menu's blank, where that menu left it
      }},
     {"coloured blank columns and block characters", [](Screen& s) {
          s.clear(0, 15);

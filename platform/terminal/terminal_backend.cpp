@@ -213,8 +213,8 @@ int TerminalBackend::clear_cost() const {
     return -1;
 }
 
-void TerminalBackend::clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first) {
-    Look fill_look = look(fill);
+void TerminalBackend::clear_to(const FramePlan& plan, bool whole_window) {
+    Look fill_look = look(plan.fill);
     cchar_t blank = library_cell(U' ', fill_look);
     // A clear the library still has pending (it starts with one, and a resize sets one) would
     // write every blank out: this one takes its place.
@@ -238,7 +238,7 @@ void TerminalBackend::clear_to(const Cell& fill, const std::vector<int>& lettere
     if (y != 0 || x != 0 || clearing_ == Clearing::Repeat) out += tiparm(capability("cup").c_str(), y, x);
     // The library has nothing of its own to send first, except before the first frame and
     // after coming back from a stop, when it has set-up bytes for the terminal.
-    if (flush_first)
+    if (plan.whole)
         emit(out);
     else
         write_all(out_fd_, out);
@@ -246,18 +246,55 @@ void TerminalBackend::clear_to(const Cell& fill, const std::vector<int>& lettere
     // is to draw is that blank too, with nothing left to compare: what the frame has besides
     // is handed on after this, and only that is compared and drawn. Its notes of which lines
     // look alike are set alike first for the lines that had characters, or it would take lines
-    // of the last frame for moved ones and scroll what is not there.
-    for (int r : lettered_rows) wredrawln(stdscr, r, 1);
+    // of the last frame for moved ones and scroll what is not there. Rows that showed the blank
+    // already hold it in all three of its screens.
+    for (int r : plan.lettered_rows) wredrawln(stdscr, r, 1);
     for (WINDOW* w : {curscr, newscr, stdscr}) {
         cchar_t kept;
         wgetbkgrnd(w, &kept);
         wbkgrndset(w, &blank);
-        werase(w);
+        if (whole_window) {
+            werase(w);
+        } else if (w != stdscr) {
+            for (int r : plan.reset_rows) {
+                wmove(w, r, 0);
+                wclrtoeol(w);
+            }
+        }
         if (w != stdscr) wbkgrndset(w, &kept);
+        // Where blanks erase in their colours, the library looks for blank rows at the bottom
+        // before every update if the last cell is such a blank, reading every cell of them in
+        // two screens. The last cell holds the blank with a mark no terminal is sent (it never
+        // differs between the screens), which ends that search at once.
+        if (clearing_ == Clearing::Erase) {
+            cchar_t corner = library_cell(U' ', Look{fill_look.pair, fill_look.attr | A_PROTECT});
+            mvwadd_wchnstr(w, getmaxy(w) - 1, getmaxx(w) - 1, &corner, 1);
+        }
         wtouchln(w, 0, getmaxy(w), 0);
     }
     wmove(curscr, y, x);
     background_set_ = true;
+    if (whole_window) {
+        stale_rows_.assign(static_cast<std::size_t>(LINES), 0);
+    } else {
+        stale_rows_.resize(static_cast<std::size_t>(LINES));
+        for (int r : plan.reset_rows) stale_rows_[static_cast<std::size_t>(r)] = 1;
+    }
+    stale_fill_ = plan.fill;
+}
+
+void TerminalBackend::bring_up_to_date(int row) {
+    std::size_t r = static_cast<std::size_t>(row);
+    if (r >= stale_rows_.size() || !stale_rows_[r]) return;
+    cchar_t blank = library_cell(U' ', look(stale_fill_));
+    cchar_t kept;
+    wgetbkgrnd(stdscr, &kept);
+    wbkgrndset(stdscr, &blank);
+    wmove(stdscr, row, 0);
+    wclrtoeol(stdscr);
+    wbkgrndset(stdscr, &kept);
+    wtouchln(stdscr, row, 1, 0);  // the library's other screens hold this already
+    stale_rows_[r] = 0;
 }
 
 void TerminalBackend::present(const Screen& s) {
@@ -277,13 +314,15 @@ void TerminalBackend::present(const Screen& s) {
     FramePlan plan = shown_.next(s, width, height, clear_cost());
     last_fg_ = last_bg_ = -2;
     if (plan.clear) {
-        clear_to(plan.fill, plan.lettered_rows, plan.whole);
+        clear_to(plan, plan.whole || width < COLS || height < LINES);
     } else if (plan.whole) {
         werase(stdscr);
         clearok(curscr, TRUE);
+        stale_rows_.clear();
     }
     std::vector<cchar_t> row;
     for (const CellRun& run : plan.runs) {
+        bring_up_to_date(run.row);
         row.resize(static_cast<std::size_t>(run.count));
         for (int i = 0; i < run.count; ++i) {
             const Cell& cell = shown_.at(run.row, run.col + i);

@@ -81,7 +81,8 @@ private:
     // Clear the whole terminal to one blank and tell the library so; cells equal to it need
     // not be drawn. lettered_rows: rows that showed characters. flush_first: the library may
     // have output of its own waiting.
-    void clear_to(const Cell& fill, const std::vector<int>& lettered_rows, bool flush_first);
+    void clear_to(const FramePlan& plan, bool whole_window);
+    void bring_up_to_date(int row);
     int clear_cost() const;
 
     ::screen* term_ = nullptr;
@@ -107,6 +108,11 @@ private:
     enum class Clearing { Blanks, Erase, Repeat };
     Clearing clearing_ = Clearing::Blanks;
     bool background_set_ = false;  // the library's background is the last clear's blank
+    // Rows of the library's drawing window that still hold what they showed before the last
+    // clear (it only passes on what is drawn into it, so they are brought up to that clear's
+    // blank when a frame draws into them).
+    std::vector<char> stale_rows_;
+    Cell stale_fill_;
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
