@@ -193,6 +193,7 @@ void KeyDecoder::finish_csi(std::string_view seq) {
                  (plain && r.final == 'R' && awaiting_cpr_ && r.params.size() == 2);
     if (reply) {
         if (r.final == 'R') awaiting_cpr_ = false;
+        if (replies_.size() >= kMaxReplies) replies_.pop_front();
         replies_.push_back(std::move(r));
         return;
     }
@@ -247,6 +248,10 @@ std::optional<Reply> KeyDecoder::next_reply() {
     Reply r = std::move(replies_.front());
     replies_.pop_front();
     return r;
+}
+
+void KeyDecoder::drop_replies(char final) {
+    std::erase_if(replies_, [final](const Reply& r) { return final == 0 || r.final == final; });
 }
 
 }  // namespace nimbo

@@ -21,6 +21,7 @@
 // await_cursor_report() right before sending the request, and the next such sequence with two
 // numbers is the reply instead of a key.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -65,6 +66,12 @@ public:
 
     std::optional<Key> next_key();
     std::optional<Reply> next_reply();
+    // Forget the answers with this final byte that nobody has taken (0: every answer), so that a
+    // late answer to an earlier request is not taken for the answer to the next one.
+    void drop_replies(char final = 0);
+
+    // Answers nobody takes are kept up to this many; older ones make way for newer.
+    static constexpr std::size_t kMaxReplies = 64;
 
 private:
     enum class Match { None, Prefix, Exact };

@@ -210,6 +210,21 @@ TEST(KeyDecoder, CursorReportIsAReplyOnlyWhileAwaited) {
     EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(3, kLeftShift)});
 }
 
+TEST(KeyDecoder, AnswersNobodyTakesAreBoundedAndCanBeDropped) {
+    KeyDecoder d;
+    for (int i = 0; i < 1000; ++i) d.feed("\033[?62;" + std::to_string(i) + "c");
+    auto kept = replies_of(d);
+    ASSERT_EQ(kept.size(), KeyDecoder::kMaxReplies);
+    EXPECT_EQ(kept.back(), (Reply{'c', '?', "", {62, 999}}));  // the newest are the ones kept
+
+    d.feed("\033[8;24;80t\033[?62;4c\033[8;30;100t");
+    d.drop_replies('t');  // a stale window report goes; the attributes stay
+    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'c', '?', "", {62, 4}}}));
+    d.feed("\033[8;24;80t\033[?62;4c");
+    d.drop_replies();
+    EXPECT_TRUE(replies_of(d).empty());
+}
+
 TEST(KeyDecoder, SequencesTheDescriptionNamesComeFirst) {
     KeyDecoder d;
     d.bind("\033[[A", function_key(1));  // a console's F1, which xterm's encoding would swallow

@@ -416,6 +416,9 @@ Event TerminalBackend::poll(int timeout_ms) {
             } else {
                 break;
             }
+        // Once start-up's question is settled and no step waits for its answer, answers are
+        // nobody's: drop them rather than keep them.
+        if (answers_due_ == 0 && chart_display_) decoder_.drop_replies();
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
@@ -440,6 +443,7 @@ Event TerminalBackend::poll(int timeout_ms) {
 
 std::optional<Reply> TerminalBackend::query(std::string_view request, char final, int timeout_ms) {
     if (restored_ || closed_) return std::nullopt;
+    decoder_.drop_replies(final);  // a late answer to an earlier request is not this one's
     if (final == 'R') decoder_.await_cursor_report();
     emit(request);
     auto deadline = now_ms() + std::max(timeout_ms, 0);
