@@ -15,7 +15,6 @@ constexpr const char* kCategory[kDays] = {"1",  "2",  "3",  "4",  "5",  "6",  "7
                                           "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22",
                                           "23", "24", "25", "26", "27", "28", "29", "30", "31"};
 
-void set_title(chart_title& t, const char* text) { std::snprintf(t.title, sizeof t.title, "%s", text); }
 
 // The steps every chart shares; field picks the charted value of a record.
 void month_chart(float (*field)(const weather&), const char* main_title, const char* value_title) {
@@ -33,13 +32,7 @@ void month_chart(float (*field)(const weather&), const char* main_title, const c
     if (mode == kMonoText) return;  // no graphics on this display
 
     _pg_initchart();
-    _pg_defaultchart(&env, kColumnChart, kPlainBars);
-    set_title(env.maintitle, main_title);
-    env.maintitle.titlecolor = 2;
-    env.maintitle.justify = 3;
-    set_title(env.yaxis.axistitle, value_title);
-    set_title(env.xaxis.axistitle, "Day of Month");
-    env.chartwindow.border = 0;
+    month_chart_env(env, main_title, value_title);
 
     if (_pg_chart(&env, category, value, kDays)) {
         _setvideomode(kStartupMode);
@@ -50,6 +43,17 @@ void month_chart(float (*field)(const weather&), const char* main_title, const c
     _setvideomode(kStartupMode);
 }
 }  // namespace
+
+void month_chart_env(chartenv& env, const char* main_title, const char* value_title) {
+    auto set_title = [](chart_title& t, const char* text) { std::snprintf(t.title, sizeof t.title, "%s", text); };
+    _pg_defaultchart(&env, kColumnChart, kPlainBars);
+    set_title(env.maintitle, main_title);
+    env.maintitle.titlecolor = 2;
+    env.maintitle.justify = 3;
+    set_title(env.yaxis.axistitle, value_title);
+    set_title(env.xaxis.axistitle, "Day of Month");
+    env.chartwindow.border = 0;
+}
 
 void chigh() {
     month_chart([](const weather& w) { return static_cast<float>(w.high); }, "Monthly High Temp", "High Temp");

@@ -64,13 +64,7 @@ const char* const* day_labels() {
 
 chartenv month_env() {
     chartenv env;
-    _pg_defaultchart(&env, kColumnChart, kPlainBars);
-    std::snprintf(env.maintitle.title, sizeof env.maintitle.title, "Monthly High Temp");
-    env.maintitle.titlecolor = 2;
-    env.maintitle.justify = 3;
-    std::snprintf(env.yaxis.axistitle.title, sizeof env.yaxis.axistitle.title, "High Temp");
-    std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "Day of Month");
-    env.chartwindow.border = 0;
+    month_chart_env(env, "Monthly High Temp", "High Temp");
     return env;
 }
 

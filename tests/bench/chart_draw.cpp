@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "charts/charts.hpp"
 #include "platform/chart/chart.hpp"
 #include "platform/console.hpp"
 #include "platform/terminal/terminal_backend.hpp"
@@ -52,13 +53,7 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         chartenv env;
         _pg_initchart();
-        _pg_defaultchart(&env, kColumnChart, kPlainBars);
-        std::snprintf(env.maintitle.title, sizeof env.maintitle.title, "Monthly High Temp");
-        env.maintitle.titlecolor = 2;
-        env.maintitle.justify = 3;
-        std::snprintf(env.yaxis.axistitle.title, sizeof env.yaxis.axistitle.title, "High Temp");
-        std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "Day of Month");
-        env.chartwindow.border = 0;
+        month_chart_env(env, "Monthly High Temp", "High Temp");
         if (_pg_chart(&env, category, value, 31) != 0) return 4;
         con.present();
         long long bytes = written() - before;  // before the request that follows
