@@ -24,8 +24,6 @@ void KeyDecoder::feed(std::string_view bytes) {
     for (char c : bytes) feed(static_cast<std::uint8_t>(c));
 }
 
-void KeyDecoder::refeed(std::string_view bytes) { feed(bytes); }
-
 void KeyDecoder::feed(std::uint8_t b) {
     if (overlong_) {
         if (sequence_middle(b)) return;
@@ -54,14 +52,11 @@ void KeyDecoder::plain_byte(std::uint8_t b) {
             utf8_acc_ = (utf8_acc_ << 6) | (b & 0x3Fu);
             if (--utf8_need_ > 0) return;
             // Overlong forms and surrogates are no characters.
-            std::uint32_t least = utf8_bytes_.size() == 1 ? 0x80 : utf8_bytes_.size() == 2 ? 0x800 : 0x10000;
-            bool valid = utf8_acc_ >= least && utf8_acc_ <= 0x10FFFF && (utf8_acc_ < 0xD800 || utf8_acc_ > 0xDFFF);
-            utf8_bytes_.clear();
+            bool valid = utf8_acc_ >= utf8_least_ && utf8_acc_ <= 0x10FFFF && (utf8_acc_ < 0xD800 || utf8_acc_ > 0xDFFF);
             character_bytes(valid ? static_cast<char32_t>(utf8_acc_) : U'\uFFFD');
             return;
         }
         utf8_need_ = 0;  // a character cut short
-        utf8_bytes_.clear();
         character_bytes(U'\uFFFD');
     }
     if (b == kEsc) {
@@ -76,11 +71,11 @@ void KeyDecoder::plain_byte(std::uint8_t b) {
         character_bytes(b);  // Latin-1
         return;
     }
-    if (b >= 0xC2 && b <= 0xDF) utf8_need_ = 1, utf8_acc_ = b & 0x1Fu;
-    else if (b >= 0xE0 && b <= 0xEF) utf8_need_ = 2, utf8_acc_ = b & 0x0Fu;
-    else if (b >= 0xF0 && b <= 0xF4) utf8_need_ = 3, utf8_acc_ = b & 0x07u;
-    else return character_bytes(U'\uFFFD');
-    utf8_bytes_.assign(1, static_cast<char>(b));
+    // The least value each length may carry: anything below is an overlong form.
+    if (b >= 0xC2 && b <= 0xDF) utf8_need_ = 1, utf8_acc_ = b & 0x1Fu, utf8_least_ = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF) utf8_need_ = 2, utf8_acc_ = b & 0x0Fu, utf8_least_ = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4) utf8_need_ = 3, utf8_acc_ = b & 0x07u, utf8_least_ = 0x10000;
+    else character_bytes(U'\uFFFD');
 }
 
 KeyDecoder::Match KeyDecoder::bound_match() const {
@@ -118,7 +113,7 @@ void KeyDecoder::settle() {
         std::string rest = seq_.substr(2);
         seq_.clear();
         key(*alt_key_for_byte(kEsc));
-        refeed(rest);
+        feed(rest);
         return;
     }
     if (intro != '[' && intro != 'O') {
@@ -135,7 +130,7 @@ void KeyDecoder::settle() {
         std::string whole = seq_.substr(0, i + 1), rest = seq_.substr(i + 1);
         seq_.clear();
         finish(whole);
-        refeed(rest);
+        feed(rest);
         return;
     }
     if (seq_.size() > kMaxSequence) {
@@ -150,7 +145,7 @@ void KeyDecoder::give_back() {
     std::string alt = seq_.substr(0, 2);
     seq_.clear();
     finish(alt);
-    refeed(rest);
+    feed(rest);
 }
 
 void KeyDecoder::finish(std::string_view seq) {
@@ -214,7 +209,7 @@ void KeyDecoder::timeout() {
             std::string held;
             held.swap(seq_);
             use_bound_ = false;
-            refeed(held);
+            feed(held);
             use_bound_ = true;
             if (overlong_) {
                 overlong_ = false;
@@ -232,7 +227,6 @@ void KeyDecoder::timeout() {
     }
     if (utf8_need_ > 0) {
         utf8_need_ = 0;  // a character cut short
-        utf8_bytes_.clear();
     }
 }
 

@@ -81,7 +81,6 @@ private:
     void finish(std::string_view seq);
     void finish_csi(std::string_view seq);
     void give_back();
-    void refeed(std::string_view bytes);
     void key(Key k) { keys_.push_back(k); }
     void character_bytes(char32_t c);
 
@@ -93,7 +92,7 @@ private:
     bool awaiting_cpr_ = false;
     std::uint32_t utf8_acc_ = 0;
     int utf8_need_ = 0;
-    std::string utf8_bytes_;
+    std::uint32_t utf8_least_ = 0;  // the least value the character being read may carry
     std::deque<Key> keys_;
     std::deque<Reply> replies_;
 };

@@ -145,6 +145,8 @@ TEST(KeyDecoder, Utf8ArrivesWholeWhateverTheReads) {
         {"cut short by a letter", {"\xc3", "a"}, "\xef\xbf\xbd" "a"},
         {"a stray continuation byte", {"\x80" "b"}, "\xef\xbf\xbd" "b"},
         {"an overlong form", {"\xe0\x80\xaf"}, "\xef\xbf\xbd"},
+        {"an overlong form at or above 0x80", {"\xe0\x82\x80"}, "\xef\xbf\xbd"},
+        {"an overlong four-byte form", {"\xf0\x8f\xbf\xbf"}, "\xef\xbf\xbd"},
         {"a surrogate", {"\xed\xa0\x80"}, "\xef\xbf\xbd"},
     };
     for (const Case& c : cases) {

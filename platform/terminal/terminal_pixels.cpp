@@ -100,7 +100,7 @@ Backend::Pixels TerminalBackend::pixels() {
     if (!size || COLS <= 0 || LINES <= 0) return {};
     int cell_w = size->width / COLS, cell_h = size->height / LINES;
     if (cell_w <= 0 || cell_h <= 0) return {};
-    if (!font_ || cell_w != font_cell_w_ || cell_h != font_cell_h_) {
+    if (cell_w != font_cell_w_ || cell_h != font_cell_h_) {  // a cell size with no font is not looked up again
         font_ = console_font_for(cell_w, cell_h);
         font_cell_w_ = cell_w;
         font_cell_h_ = cell_h;
