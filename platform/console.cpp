@@ -31,7 +31,7 @@ void Console::install(std::unique_ptr<Backend> backend) {
     resize_redraw_ = nullptr;
     text_cursor_ = true;
     next_step_ = kAnyTime;
-    awaiting_answer_ = gave_up_ = false;
+    awaiting_answer_ = false;
 }
 
 void Console::write(std::string_view bytes) {
@@ -59,7 +59,7 @@ void Console::take(const Event& ev) {
         present();
         break;
     case EventKind::Closed: closed_ = true; break;
-    case EventKind::Answer: awaiting_answer_ = gave_up_ = false; break;
+    case EventKind::Answer: awaiting_answer_ = false; break;
     case EventKind::None: break;
     }
 }
@@ -102,11 +102,10 @@ bool Console::await_frame() {
     for (;;) {
         if ((!keys_.empty() && !too_small()) || closed_) return false;
         std::int64_t now = backend_->now_ms();
-        if (awaiting_answer_ && now - asked_ms_ >= answer_timeout_ms) gave_up_ = true;
         std::int64_t until;
         if (now * per_ms < next_step_)
             until = (next_step_ + per_ms - 1) / per_ms;
-        else if (awaiting_answer_ && !gave_up_)
+        else if (awaiting_answer_ && now - asked_ms_ < answer_timeout_ms)  // not yet given up on
             until = asked_ms_ + answer_timeout_ms;
         else
             break;

@@ -91,7 +91,7 @@ private:
     bool closed_ = false;
     static constexpr std::int64_t kAnyTime = std::numeric_limits<std::int64_t>::min() / 2;
     std::int64_t next_step_ = kAnyTime;  // earliest time of the next paced step, in 1/70 ms
-    bool awaiting_answer_ = false, gave_up_ = false;
+    bool awaiting_answer_ = false;
     std::int64_t asked_ms_ = 0;
     int display_cols_ = Screen::min_cols, display_rows_ = Screen::min_rows;  // the display's real size
     Color pending_bg_ = 0, pending_fg_ = 7;

@@ -92,18 +92,20 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     bool plain_kept = plain_fill_ == fill;
     auto plain = [&](std::size_t r) { return plain_kept && plain_[r]; };
 
-    // The clear, when what is not its blank costs less than what changed.
-    if (clear_cost >= 0 && differing_rows > 0) {
+    // The clear, when what is not its blank costs less than what changed. What changed costs at
+    // most the differing rows' cells, so the count of what is not blank stops there.
+    long most_changed = differing_rows * cols_;
+    if (clear_cost >= 0 && differing_rows > 0 && (plan.whole || most_changed > clear_cost)) {
         for (int r = 0; r < rows_; ++r) {
             std::size_t i = static_cast<std::size_t>(r);
             blank[i] = (plain(i) && !differs[i]) || same_bytes(&s.at(r, 0), fill_row_.data(), cols_);
         }
         plan.clear = plan.whole;
         long ink = 0;
-        for (int r = 0; r < rows_ && !plan.whole; ++r)
+        for (int r = 0; r < rows_ && !plan.whole && ink + clear_cost < most_changed; ++r)
             if (!blank[static_cast<std::size_t>(r)]) ink += count_differing(s, r, fill);
         long bound = ink + clear_cost;
-        if (!plan.whole && differing_rows * cols_ > bound) {
+        if (!plan.whole && most_changed > bound) {
             long changed = 0;
             for (int r = 0; r < rows_ && changed <= bound; ++r) {
                 if (!differs[static_cast<std::size_t>(r)]) continue;

@@ -1,14 +1,10 @@
 // Drawing a column chart on a screen of character cells, from the chart's plan in cells: block
 // characters with the columns in eighths of a cell, or whole cells of colour without them.
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/chart/axis_scale.hpp"
 #include "platform/chart/chart.hpp"
 #include "platform/chart/chart_plan.hpp"
 

@@ -218,9 +218,7 @@ void TerminalBackend::clear_to(const FramePlan& plan, bool whole_window) {
     cchar_t blank = library_cell(U' ', fill_look);
     // A clear the library still has pending (it starts with one, and a resize sets one) would
     // write every blank out: this one takes its place.
-    clearok(curscr, FALSE);
-    clearok(newscr, FALSE);
-    clearok(stdscr, FALSE);
+    for (WINDOW* w : {curscr, newscr, stdscr}) clearok(w, FALSE);
     // The terminal's clear in the blank's colours, which the library is told are set; inside
     // tmux followed by the blank repeated along each row, so that every cell holds it with its
     // foreground too. The cursor goes back to where the library believes it is.
@@ -409,7 +407,7 @@ Event TerminalBackend::poll(int timeout_ms) {
         take_pixel_answer(false);  // the first answer of all is to the start-up request
         while (answers_due_ > 0)
             if (auto r = decoder_.next_reply()) {
-                if (r->final == 'c' && r->marker == '?') {
+                if (is_device_attributes(*r)) {
                     --answers_due_;
                     return Event{EventKind::Answer};
                 }
@@ -500,7 +498,7 @@ bool TerminalBackend::request_answer() {
     if (restored_ || closed_) return false;
     // Primary device attributes: every terminal answers them, and in order, so the answer comes
     // once what was sent before has been taken in.
-    emit("\033[c");
+    emit(kDeviceAttributesRequest);
     ++answers_due_;
     return true;
 }

@@ -78,9 +78,9 @@ private:
     std::optional<PixelSize> window_pixels();
     int pair_for(int fg, int bg);
     Look look(const Cell&);
-    // Clear the whole terminal to one blank and tell the library so; cells equal to it need
-    // not be drawn. lettered_rows: rows that showed characters. flush_first: the library may
-    // have output of its own waiting.
+    // Clear the whole terminal to the plan's blank and tell the library so; cells equal to it
+    // need not be drawn. whole_window: the library's screens are reset whole, not only the rows
+    // the plan names.
     void clear_to(const FramePlan& plan, bool whole_window);
     void bring_up_to_date(int row);
     int clear_cost() const;
