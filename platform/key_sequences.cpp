@@ -36,15 +36,10 @@ constexpr std::array<KeypadSequence, 16> kKeypad{{
 std::span<const KeypadSequence> keypad_sequences() { return kKeypad; }
 
 std::optional<Key> modified_key(std::string_view family, int modifier) {
-    static constexpr std::pair<std::string_view, std::uint8_t> kScan[] = {
-        {"kUP", scan::Up},   {"kDN", scan::Down},  {"kLFT", scan::Left}, {"kRIT", scan::Right},
-        {"kHOM", scan::Home}, {"kEND", scan::End},  {"kPRV", scan::PgUp}, {"kNXT", scan::PgDn},
-        {"kIC", scan::Ins},  {"kDC", scan::Del},
-    };
     auto shift = shift_of_modifier(modifier);
     if (!shift) return std::nullopt;
-    for (const auto& [name, s] : kScan)
-        if (name == family) return cursor_key(s, *shift);
+    for (const ModifiedFamily& f : kModifiedFamilies)
+        if (f.name == family) return cursor_key(f.scan, *shift);
     return std::nullopt;
 }
 

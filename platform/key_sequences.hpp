@@ -10,9 +10,16 @@
 
 namespace nimbo {
 
-// Families of modified editing and cursor keys as terminfo names them ("kUP5" is Ctrl-Up).
-inline constexpr std::string_view kModifiedFamilies[] = {"kUP", "kDN", "kLFT", "kRIT", "kHOM",
-                                                         "kEND", "kPRV", "kNXT", "kIC", "kDC"};
+// Families of modified editing and cursor keys as terminfo names them ("kUP5" is Ctrl-Up), with
+// the scan code of their key.
+struct ModifiedFamily {
+    std::string_view name;
+    std::uint8_t scan;
+};
+inline constexpr ModifiedFamily kModifiedFamilies[] = {
+    {"kUP", scan::Up},    {"kDN", scan::Down}, {"kLFT", scan::Left}, {"kRIT", scan::Right}, {"kHOM", scan::Home},
+    {"kEND", scan::End},  {"kPRV", scan::PgUp}, {"kNXT", scan::PgDn}, {"kIC", scan::Ins},   {"kDC", scan::Del},
+};
 // The key for a family with its modifier digit (2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift,
 // 7 Ctrl+Alt, 8 all three); nothing for an unknown family or digit.
 std::optional<Key> modified_key(std::string_view family, int modifier);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "shell/month_commands.hpp"
+#include "weatherlog/weather.hpp"
 
 namespace nimbo {
 namespace {
@@ -25,7 +26,7 @@ Exit status: 0 success, 1 data or file error, 2 usage error.)";
 
 // A month name as the load and save prompts take it: one word of at most 14 bytes.
 bool month_name(const std::string& name) {
-    return !name.empty() && name.size() <= 14 && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
+    return !name.empty() && name.size() < sizeof filename && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
 // A month's table is a few kilobytes; anything far larger (a device that never ends, the wrong

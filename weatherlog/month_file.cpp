@@ -100,6 +100,8 @@ MonthBytes encode_month(std::int16_t count, const weather (&slots)[kSlots]) {
     return bytes;
 }
 
+std::int16_t month_count(std::span<const std::uint8_t, kCountBytes> bytes) { return get16(bytes.data()); }
+
 bool decode_month(std::span<const std::uint8_t> bytes, std::int16_t& count, weather (&slots)[kSlots]) {
     if (bytes.size() != kMonthFileBytes) return false;
     std::int16_t n = get16(bytes.data());

@@ -37,5 +37,7 @@ MonthBytes encode_month(std::int16_t count, const weather (&slots)[kSlots]);
 // Fills count and slots from a month file's bytes; false (and nothing changed) when the bytes
 // are not exactly one month file or their count lies outside 0..32.
 bool decode_month(std::span<const std::uint8_t> bytes, std::int16_t& count, weather (&slots)[kSlots]);
+// The record count a month file's first bytes hold, whether or not it lies in 0..32.
+std::int16_t month_count(std::span<const std::uint8_t, kCountBytes> bytes);
 
 }  // namespace nimbo

@@ -59,7 +59,7 @@ MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSl
     ::close(fd);
     if (got.status != MonthRead::loaded) return got;
     if (!decode_month(bytes, count, slots)) {
-        auto n = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+        auto n = month_count(std::span<const std::uint8_t, kCountBytes>(bytes.data(), kCountBytes));
         return {MonthRead::not_month, "record count " + std::to_string(n) + " outside 0..32"};
     }
     if (stamp) *stamp = read_from;

@@ -19,11 +19,11 @@ std::vector<NamedKey> make_terminal_keys() {
     const std::pair<const char*, std::uint8_t> shifted[] = {{"kri", scan::Up}, {"kind", scan::Down}};
     for (auto [name, s] : shifted) keys.push_back({name, cursor_key(s, kLeftShift)});
     // The modified families: digit 2 (Shift) is the family's own name, "kLFT"; 3-8 add the digit.
-    for (std::string_view family : kModifiedFamilies)
+    for (const ModifiedFamily& family : kModifiedFamilies)
         for (int digit = 2; digit <= 8; ++digit) {
-            std::string name(family);
+            std::string name(family.name);
             if (digit > 2) name += static_cast<char>('0' + digit);
-            if (auto key = modified_key(family, digit)) keys.push_back({name, *key});
+            if (auto key = modified_key(family.name, digit)) keys.push_back({name, *key});
         }
     const std::uint8_t banks[] = {0, kLeftShift, kCtrl, kCtrl | kLeftShift, kAlt, kAlt | kLeftShift};
     for (int bank = 0; bank < 6; ++bank)
