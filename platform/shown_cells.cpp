@@ -10,8 +10,8 @@ namespace {
 static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
 // Unchanged cells between two changed ones go along with them when there are fewer than this:
-// one run instead of two, and the library skips what it already shows.
-constexpr int kJoinGap = 8;
+// writing a few cells again costs less than a cursor move.
+constexpr int kJoinGap = 4;
 
 bool same_bytes(const Cell* a, const Cell* b, int n) {
     return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0;
@@ -36,20 +36,19 @@ void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vecto
             runs.push_back({r, start, last - start + 1});
             start = -1;
         }
-        // The library writes the unchanged cells between two runs too: blanks among them take
-        // the foreground before them as well, so that they need no colour change.
-        if (start >= 0 && !strict_)
+        // The unchanged cells between two runs are written too: blanks among them take the
+        // foreground before them as well, so that they need no colour change.
+        if (start >= 0)
             for (int k = last + 1; k < c; ++k)
                 if (shown[k].ch == U' ') shown[k].fg = shown[k - 1].fg;
         Cell cell = row[c];
-        if (!strict_ && cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
+        if (cell.ch == U' ' && c > 0) cell.fg = shown[c - 1].fg;
         shown[c] = cell;
         if (start < 0) start = c;
         last = c;
     }
     if (start >= 0) runs.push_back({r, start, last - start + 1});
     std::memcpy(&model_[index(r, 0)], row, static_cast<std::size_t>(cols_) * sizeof(Cell));
-    lettered_[static_cast<std::size_t>(r)] = std::any_of(shown, shown + cols_, [](const Cell& c) { return c.ch != U' '; });
 }
 
 long ShownCells::count_differing(const Screen& s, int r, const Cell& fill) const {
@@ -69,7 +68,6 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         model_.assign(area, Cell{});
         shown_.assign(area, Cell{});
-        lettered_.assign(static_cast<std::size_t>(height), 1);  // not known
         plain_.assign(static_cast<std::size_t>(height), 0);
         known_ = true;
         plan.whole = true;
@@ -117,18 +115,11 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         }
         if (plan.clear) plan.fill = fill;
     }
-    if (plan.clear)
-        for (int r = 0; r < rows_; ++r) {
-            std::size_t i = static_cast<std::size_t>(r);
-            if (lettered_[i]) plan.lettered_rows.push_back(r);
-            if (!plain(i)) plan.reset_rows.push_back(r);
-        }
     known_row_ = !plan.whole;
     for (int r = 0; r < rows_; ++r) {
         std::size_t i = static_cast<std::size_t>(r);
         if (plan.clear && blank[i]) {
             // Left as the clear leaves it: only marked, its cells are written once it changes.
-            lettered_[i] = 0;
             plain_[i] = 1;
         } else if (plan.clear || differs[i]) {
             if (plain_[i] && !plan.clear) std::memcpy(&shown_[index(r, 0)], plain_row_.data(), plain_row_.size() * sizeof(Cell));

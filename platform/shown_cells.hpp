@@ -3,11 +3,9 @@
 // runs of cells that differ are handed on, and a frame that changes more than a clear and a
 // redraw would cost starts from a clear in the blank of the model's last clear.
 //
-// A blank shows its background and nothing of its foreground. Where the terminal keeps no
-// record of a blank's foreground, a blank that differs only in foreground is no change, and a
-// changed blank takes the foreground of the cell before it, so it needs no colour change of its
-// own. Where the terminal does keep it (tmux records every written cell's colours), blanks are
-// kept exactly.
+// A blank shows its background and nothing of its foreground: a blank that differs only in
+// foreground is no change, and a changed blank takes the foreground of the cell before it, so it
+// needs no colour change of its own.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -26,15 +24,11 @@ struct FramePlan {
     bool whole = false;  // what the terminal shows is not known: every cell is handed on
     bool clear = false;  // clear to `fill` first; cells equal to it are not handed on
     Cell fill;
-    std::vector<int> lettered_rows;  // with a clear: rows that showed more than blanks before it
-    std::vector<int> reset_rows;  // with a clear: rows that showed anything but `fill` before it
     std::vector<CellRun> runs;  // the cells to hand on, as `ShownCells::at` holds them now
 };
 
 class ShownCells {
 public:
-    explicit ShownCells(bool blank_foreground_kept = false) : strict_(blank_foreground_kept) {}
-
     // Nothing is known of what the terminal shows (first frame, resize, coming back from a stop).
     void forget() { known_ = false; }
 
@@ -46,8 +40,7 @@ public:
     // The cell handed on for row, col (a blank's foreground possibly changed).
     const Cell& at(int row, int col) const { return shown_row(row)[col]; }
 
-    bool same_on_screen(const Cell& a, const Cell& b) const {
-        if (strict_) return a == b;
+    static bool same_on_screen(const Cell& a, const Cell& b) {
         return a.ch == b.ch && a.bg == b.bg && (a.ch == U' ' || a.fg == b.fg);
     }
 
@@ -61,14 +54,12 @@ private:
     void update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs);
     long count_differing(const Screen& s, int r, const Cell& fill) const;
 
-    bool strict_;
     bool known_ = false;
     bool known_row_ = false;  // in this frame, rows not cleared show what `shown_` holds
     int cols_ = 0, rows_ = 0;
     std::vector<Cell> model_;  // the screen model's cells at the last frame
     std::vector<Cell> shown_;  // what was handed on
     std::vector<Cell> fill_row_;  // a row of the blank a clear would leave
-    std::vector<char> lettered_;  // per row: shows more than blanks
     std::vector<char> plain_;  // per row: shows nothing but `plain_fill_` (left so by a clear)
     Cell plain_fill_;
     std::vector<Cell> plain_row_;  // a row of `plain_fill_`

@@ -1,6 +1,6 @@
-// What a frame hands on to the terminal library: only the runs of cells that changed, nothing
-// for a blank whose foreground alone changed where the terminal keeps no record of it, and a
-// clear in the blank of the model's last clear when that costs less than the change.
+// What a frame hands on to the terminal: only the runs of cells that changed, nothing for a blank
+// whose foreground alone changed, and a clear in the blank of the model's last clear when that
+// costs less than the change.
 #include <gtest/gtest.h>
 
 #include "platform/shown_cells.hpp"
@@ -13,34 +13,32 @@ constexpr int kClearCost = 16;
 struct Change {
     const char* what;
     void (*edit)(Screen&);
-    bool blank_foreground_kept;
     bool clear;
     std::vector<CellRun> runs;
 };
 
 TEST(ShownCells, HandsOnOnlyWhatChanged) {
     const Change changes[] = {
-        {"nothing", [](Screen&) {}, false, false, {}},
-        {"one letter", [](Screen& s) { s.at(3, 7) = Cell{U'x', 1, 15}; }, false, false, {{3, 7, 1}}},
+        {"nothing", [](Screen&) {}, false, {}},
+        {"one letter", [](Screen& s) { s.at(3, 7) = Cell{U'x', 1, 15}; }, false, {{3, 7, 1}}},
         {"letters close together go as one run", [](Screen& s) {
              s.at(2, 10) = Cell{U'a', 1, 15};
-             s.at(2, 15) = Cell{U'b', 1, 15};
+             s.at(2, 14) = Cell{U'b', 1, 15};
              s.at(2, 40) = Cell{U'c', 1, 15};
-         }, false, false, {{2, 10, 6}, {2, 40, 1}}},
-        {"a blank's foreground", [](Screen& s) { s.at(5, 5) = Cell{U' ', 4, 15}; }, false, false, {}},
-        {"a blank's foreground where it is kept", [](Screen& s) { s.at(5, 5) = Cell{U' ', 4, 15}; }, true, false, {{5, 5, 1}}},
-        {"a blank's background", [](Screen& s) { s.at(5, 5) = Cell{U' ', 1, 4}; }, false, false, {{5, 5, 1}}},
+         }, false, {{2, 10, 5}, {2, 40, 1}}},
+        {"a blank's foreground", [](Screen& s) { s.at(5, 5) = Cell{U' ', 4, 15}; }, false, {}},
+        {"a blank's background", [](Screen& s) { s.at(5, 5) = Cell{U' ', 1, 4}; }, false, {{5, 5, 1}}},
         {"everything, to a new colour", [](Screen& s) {
              s.clear(0, 3);
              s.write("HELLO");
-         }, false, true, {{0, 0, 5}}},
+         }, true, {{0, 0, 5}}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         Screen s(80, 25);
         s.clear(1, 15);
         s.write("MENU");
-        ShownCells shown(change.blank_foreground_kept);
+        ShownCells shown;
         FramePlan first = shown.next(s, 80, 25, kClearCost);
         EXPECT_TRUE(first.whole && first.clear);
         EXPECT_EQ(first.fill, (Cell{U' ', 1, 15}));
@@ -64,9 +62,6 @@ TEST(ShownCells, AChangedBlankTakesTheForegroundBeforeIt) {
     FramePlan plan = shown.next(s, 80, 25, kClearCost);
     EXPECT_EQ(plan.runs, (std::vector<CellRun>{{0, 0, 3}}));
     EXPECT_EQ(shown.at(0, 1), (Cell{U' ', 4, 4}));
-    ShownCells kept(true);
-    kept.next(s, 80, 25, kClearCost);
-    EXPECT_EQ(kept.at(0, 1), (Cell{U' ', 9, 4}));
 }
 
 TEST(ShownCells, WithoutAColourClearEverythingIsHandedOnAtFirst) {

@@ -1,9 +1,5 @@
 #include "platform/terminal/terminal_backend.hpp"
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,22 +15,15 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <wchar.h>
 
 #include "platform/key_sequences.hpp"
 #include "platform/write_all.hpp"
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"
-#include "platform/terminal/terminal_type.hpp"
+#include "platform/terminal/terminal_description.hpp"
 
 namespace nimbo {
-
-// What the library is given for one cell.
-struct Look {
-    int pair = 0;
-    attr_t attr = A_NORMAL;
-};
 
 namespace {
 
@@ -47,33 +36,12 @@ constexpr std::string_view kXtermSave = "\033[?1036s\033[?1035s";
 constexpr std::string_view kXtermSet = "\033[?1036h\033[?1035l";
 constexpr std::string_view kXtermRestore = "\033[?1036r\033[?1035r";
 
-std::string capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
+void write_all(int fd, std::string_view bytes) {
+    if (!bytes.empty()) nimbo::write_all(::write, fd, bytes.data(), bytes.size());
 }
-
-void write_all(int fd, std::string_view bytes) { nimbo::write_all(::write, fd, bytes.data(), bytes.size()); }
 
 // 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
 int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
-
-cchar_t library_cell(char32_t ch, const Look& look) {
-    // A character that does not take exactly one column would push the rest of the row aside:
-    // show a stand-in instead.
-    wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
-    if (ch > 0x10FFFF || wcwidth(text[0]) != 1) text[0] = L'?';
-    cchar_t out;
-    setcchar(&out, text, look.attr, 0, &look.pair);
-    return out;
-}
-
-// Output of the library's attribute changes, collected instead of written.
-std::string* g_collected = nullptr;
-int collect(int c) {
-    g_collected->push_back(static_cast<char>(c));
-    return c;
-}
 
 }  // namespace
 
@@ -97,49 +65,38 @@ bool TerminalBackend::start(std::string& why_not) {
     why_not = unusable_terminal(out_fd_);
     if (!why_not.empty()) return false;
 
-    // Our handlers go in first, so the library leaves its own for interrupt and termination off.
-    sig::install(out_fd_);
-    term_ = newterm(nullptr, stdout, stdin);
-    if (term_ == nullptr) {
+    if (!load_terminal_description(out_fd_)) {
         why_not = "the terminal cannot be started";
-        sig::uninstall();
         return false;
     }
-    set_term(term_);
-    cbreak();  // Ctrl-C stays a signal
-    noecho();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    if (has_colors() && start_color() == OK) colors_ = COLORS;
-    typeahead(-1);  // a frame is drawn whole even when keys are waiting
-    if (colors_ > 0 && !capability("clear").empty() && !capability("home").empty()) {
-        if (tigetflag("bce") > 0)
-            clearing_ = Clearing::Erase;
-        else if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0))
-            clearing_ = Clearing::Repeat;
-    }
-    shown_ = ShownCells(clearing_ == Clearing::Repeat);
-    // The first frame clears the terminal in its own colours: the library's clear would only
-    // come before it.
-    if (clearing_ != Clearing::Blanks)
-        for (WINDOW* w : {curscr, newscr, stdscr}) clearok(w, FALSE);
+    sig::install(out_fd_);
+    TerminalCaps caps = TerminalCaps::loaded();
+    colors_ = caps.colors;
+    can_change_colors_ = capability_flag("ccc") && colors_ >= 256;
+    initc_ = capability("initc");
+    if (colors_ > 0 && !caps.clear.empty())
+        erases_in_color_ = capability_flag("bce") || tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
+    writer_ = FrameWriter(caps, utf8_);
+    read_size();
     bind_run_time_keys();
 
-    if (can_change_color()) {
+    if (can_change_colors_ && !initc_.empty()) {
         palette_reset_ = capability("oc");
         if (palette_reset_.empty()) palette_reset_ = "\033]104\007";
     } else if (tmux_) {
         palette_reset_ = "\033]104\033\\";
     }
     sig::set_palette_reset_bytes(palette_reset_);
-    // Leaving from a signal handler: cancel a sequence cut short, then attributes, cursor, keypad
-    // and alternate screen back, then the xterm settings.
-    std::string leave = "\030" + capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    // Leaving, in the ordinary way or from a signal handler: cancel a sequence cut short, then
+    // attributes, cursor, keypad and alternate screen back (without one, the cursor to the start
+    // of the last row, for the shell to go on from), then the xterm settings.
+    std::string leave = "\030" + caps.sgr0 + caps.cnorm + capability("rmkx");
+    std::string rmcup = capability("rmcup");
+    leave += rmcup.empty() ? with_parameters(caps.cup, 998, 0) : rmcup;
     if (xterm_) leave += kXtermRestore;
     sig::set_leave_bytes(leave);
-    if (xterm_) write_all(out_fd_, std::string(kXtermSave) + std::string(kXtermSet));
+    enter_ = capability("smcup") + capability("smkx");
+    take_terminal(true);
     ask_for_pixels();
     return true;
 }
@@ -157,212 +114,123 @@ void TerminalBackend::bind_run_time_keys() {
 
 TerminalBackend::~TerminalBackend() { restore(); }
 
-int TerminalBackend::cols() const { return restored_ ? Screen::min_cols : COLS; }
-int TerminalBackend::rows() const { return restored_ ? Screen::min_rows : LINES; }
+int TerminalBackend::cols() const { return restored_ ? Screen::min_cols : cols_; }
+int TerminalBackend::rows() const { return restored_ ? Screen::min_rows : rows_; }
 
-void TerminalBackend::emit(std::string_view bytes) {
-    doupdate();  // what the library holds goes out first
-    write_all(out_fd_, bytes);
+void TerminalBackend::take_terminal(bool first_time) {
+    termios modes{};
+    if (tcgetattr(out_fd_, &modes) == 0) {
+        // Characters as they are typed, not echoed, all eight bits; Ctrl-C and Ctrl-Z stay signals.
+        modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        modes.c_lflag |= ISIG;
+        modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | ISTRIP));
+        modes.c_cflag = static_cast<tcflag_t>((modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8);
+        modes.c_cc[VMIN] = 1;
+        modes.c_cc[VTIME] = 0;
+        tcsetattr(out_fd_, TCSADRAIN, &modes);
+    }
+    std::string out = enter_;
+    if (xterm_) out += std::string(first_time ? kXtermSave : "") + std::string(kXtermSet);
+    write_all(out_fd_, out);
+    writer_.forget();
 }
 
-int TerminalBackend::pair_for(int fg, int bg) {
-    if (fg == last_fg_ && bg == last_bg_) return last_pair_;
-    int pair = alloc_pair(fg, bg);
-    last_fg_ = fg;
-    last_bg_ = bg;
-    last_pair_ = pair < 0 ? 0 : pair;
-    return last_pair_;
+void TerminalBackend::emit(std::string_view bytes) { write_all(out_fd_, bytes); }
+
+void TerminalBackend::read_size() {
+    struct winsize ws{};
+    if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        cols_ = ws.ws_col;
+        rows_ = ws.ws_row;
+    } else {
+        cols_ = capability_number("cols") > 0 ? capability_number("cols") : Screen::min_cols;
+        rows_ = capability_number("lines") > 0 ? capability_number("lines") : Screen::min_rows;
+    }
+    writer_.set_size(cols_, rows_);
 }
 
 void TerminalBackend::draw_notice() {
-    werase(stdscr);
     char size[64];
-    std::snprintf(size, sizeof size, "(it is %d x %d now)", COLS, LINES);
-    const char* lines[] = {"This program needs a terminal of at least", "80 columns and 24 rows.",
-                           "Please make the window larger.", size};
-    int top = std::max(0, LINES / 2 - 2);
-    for (int i = 0; i < 4 && top + i < LINES; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
-        mvwaddnstr(stdscr, top + i, std::max(0, (COLS - len) / 2), lines[i], COLS);
+    std::snprintf(size, sizeof size, "(it is %d x %d now)", cols_, rows_);
+    const char* text[] = {"This program needs a terminal of at least", "80 columns and 24 rows.",
+                          "Please make the window larger.", size};
+    writer_.show_cursor(false);
+    writer_.plain();
+    writer_.clear(Ink{});
+    int top = std::max(0, rows_ / 2 - 2);
+    for (int i = 0; i < 4 && top + i < rows_; ++i) {
+        int len = static_cast<int>(std::strlen(text[i]));
+        int left = std::max(0, (cols_ - len) / 2);
+        writer_.move(top + i, left);
+        for (int k = 0; k < len && left + k < cols_; ++k) writer_.put(static_cast<unsigned char>(text[i][k]), Ink{});
     }
-    if (cursor_shown_ != 0) curs_set(0);
-    cursor_shown_ = 0;
-    wnoutrefresh(stdscr);
-    doupdate();
+    write_all(out_fd_, writer_.out());
+    writer_.out().clear();
 }
 
-Look TerminalBackend::look(const Cell& cell) {
-    Look look;
+Ink TerminalBackend::ink(const Cell& cell) const {
     if (colors_ > 0) {
         TerminalColor fg = terminal_fg(cell.fg, colors_);
-        look.pair = pair_for(fg.color, terminal_bg(cell.bg, colors_));
-        // Bold on a blank shows nothing; it is kept only where the terminal records it.
-        if (fg.bold && (cell.ch != U' ' || clearing_ == Clearing::Repeat)) look.attr |= A_BOLD;
-    } else if (is_pc_color(cell.bg) && cell.bg != 0) {
-        look.attr |= A_REVERSE;
+        return Ink{fg.color, terminal_bg(cell.bg, colors_), fg.bold, false};
     }
-    return look;
+    return Ink{-1, -1, false, is_pc_color(cell.bg) && cell.bg != 0};
 }
 
-int TerminalBackend::clear_cost() const {
-    switch (clearing_) {
-    case Clearing::Erase: return 16;
-    case Clearing::Repeat: return 16 + LINES * static_cast<int>(6 + std::to_string(COLS).size());
-    case Clearing::Blanks: break;
-    }
-    return -1;
-}
-
-void TerminalBackend::clear_to(const FramePlan& plan, bool whole_window) {
-    Look fill_look = look(plan.fill);
-    cchar_t blank = library_cell(U' ', fill_look);
-    // A clear the library still has pending (it starts with one, and a resize sets one) would
-    // write every blank out: this one takes its place.
-    for (WINDOW* w : {curscr, newscr, stdscr}) clearok(w, FALSE);
-    // The terminal's clear in the blank's colours, which the library is told are set; inside
-    // tmux followed by the blank repeated along each row, so that every cell holds it with its
-    // foreground too. The cursor goes back to where the library believes it is.
-    int y = 0, x = 0;
-    getyx(curscr, y, x);
-    std::string out;
-    g_collected = &out;
-    vid_puts(fill_look.attr, static_cast<short>(fill_look.pair), &fill_look.pair, collect);
-    g_collected = nullptr;
-    out += capability("clear");
-    if (clearing_ == Clearing::Repeat) {
-        std::string repeat = COLS > 1 ? " \033[" + std::to_string(COLS - 1) + "b" : " ";
-        for (int r = 0; r < LINES; ++r) out += repeat;
-    }
-    if (y != 0 || x != 0 || clearing_ == Clearing::Repeat) out += tiparm(capability("cup").c_str(), y, x);
-    // The library has nothing of its own to send first, except before the first frame and
-    // after coming back from a stop, when it has set-up bytes for the terminal.
-    if (plan.whole)
-        emit(out);
-    else
-        write_all(out_fd_, out);
-    // The library is told that the terminal shows the blank everywhere, and that the frame it
-    // is to draw is that blank too, with nothing left to compare: what the frame has besides
-    // is handed on after this, and only that is compared and drawn. Its notes of which lines
-    // look alike are set alike first for the lines that had characters, or it would take lines
-    // of the last frame for moved ones and scroll what is not there. Rows that showed the blank
-    // already hold it; the drawing window's rows are brought to it only when a frame draws
-    // into them, as the library takes from that window only what is drawn.
-    for (int r : plan.lettered_rows) wredrawln(stdscr, r, 1);
-    for (WINDOW* w : {curscr, newscr, stdscr}) {
-        cchar_t kept;
-        wgetbkgrnd(w, &kept);
-        wbkgrndset(w, &blank);
-        if (whole_window) {
-            werase(w);
-        } else if (w != stdscr) {
-            for (int r : plan.reset_rows) {
-                wmove(w, r, 0);
-                wclrtoeol(w);
-            }
-        }
-        if (w != stdscr) wbkgrndset(w, &kept);
-        // Where blanks erase in their colours, the library looks for blank rows at the bottom
-        // before every update if the last cell is such a blank, reading every cell of them in
-        // two screens. The last cell holds the blank with a mark no terminal is sent (it never
-        // differs between the screens), which ends that search at once.
-        if (clearing_ == Clearing::Erase) {
-            cchar_t corner = library_cell(U' ', Look{fill_look.pair, fill_look.attr | A_PROTECT});
-            mvwadd_wchnstr(w, getmaxy(w) - 1, getmaxx(w) - 1, &corner, 1);
-        }
-        wtouchln(w, 0, getmaxy(w), 0);
-    }
-    wmove(curscr, y, x);
-    background_set_ = true;
-    if (whole_window) {
-        stale_rows_.assign(static_cast<std::size_t>(LINES), 0);
-    } else {
-        stale_rows_.resize(static_cast<std::size_t>(LINES));
-        for (int r : plan.reset_rows) stale_rows_[static_cast<std::size_t>(r)] = 1;
-    }
-    stale_fill_ = plan.fill;
-}
-
-void TerminalBackend::bring_up_to_date(int row) {
-    std::size_t r = static_cast<std::size_t>(row);
-    if (r >= stale_rows_.size() || !stale_rows_[r]) return;
-    cchar_t blank = library_cell(U' ', look(stale_fill_));
-    cchar_t kept;
-    wgetbkgrnd(stdscr, &kept);
-    wbkgrndset(stdscr, &blank);
-    wmove(stdscr, row, 0);
-    wclrtoeol(stdscr);
-    wbkgrndset(stdscr, &kept);
-    wtouchln(stdscr, row, 1, 0);  // the library's other screens hold this already
-    stale_rows_[r] = 0;
-}
+int TerminalBackend::clear_cost() const { return erases_in_color_ ? 16 : -1; }
 
 void TerminalBackend::present(const Screen& s) {
     if (restored_) return;
-    if (COLS != drawn_cols_ || LINES != drawn_rows_) redraw_ = true;
+    if (cols_ != drawn_cols_ || rows_ != drawn_rows_) redraw_ = true;
     if (!redraw_ && s.version() == drawn_version_ && picture_.empty()) return;
-    drawn_cols_ = COLS;
-    drawn_rows_ = LINES;
-    if (COLS < Screen::min_cols || LINES < Screen::min_rows) {
-        if (picture_shown_) clearok(curscr, TRUE), picture_shown_ = false;  // the clear takes it off
+    drawn_cols_ = cols_;
+    drawn_rows_ = rows_;
+    if (cols_ < Screen::min_cols || rows_ < Screen::min_rows) {
+        picture_shown_ = false;  // the notice's clear takes it off
         draw_notice();
         redraw_ = true;  // the screen comes back whole once the window is large enough
         return;
     }
-    int width = std::min(COLS, s.cols()), height = std::min(LINES, s.rows());
-    if (redraw_) shown_.forget();
+    int width = std::min(cols_, s.cols()), height = std::min(rows_, s.rows());
+    if (redraw_) shown_.forget(), writer_.forget();
     FramePlan plan = shown_.next(s, width, height, clear_cost());
-    last_fg_ = last_bg_ = -2;
+    bool shown = s.cursor_visible();
+    if (!shown) writer_.show_cursor(false);
     if (plan.clear) {
-        clear_to(plan, plan.whole || width < COLS || height < LINES);
+        writer_.clear(ink(plan.fill));
     } else if (plan.whole) {
-        werase(stdscr);
-        clearok(curscr, TRUE);
-        stale_rows_.clear();
+        writer_.plain();
+        writer_.clear(Ink{});  // what lies beyond the model goes
     }
-    std::vector<cchar_t> row;
     for (const CellRun& run : plan.runs) {
-        bring_up_to_date(run.row);
-        row.resize(static_cast<std::size_t>(run.count));
+        writer_.move(run.row, run.col);
         for (int i = 0; i < run.count; ++i) {
             const Cell& cell = shown_.at(run.row, run.col + i);
-            row[static_cast<std::size_t>(i)] = library_cell(cell.ch, look(cell));
+            writer_.put(cell.ch, ink(cell));
         }
-        mvwadd_wchnstr(stdscr, run.row, run.col, row.data(), run.count);
     }
-    int shown = s.cursor_visible() ? 1 : 0;
-    int cursor_row = std::min(s.cursor_row(), height - 1), cursor_col = std::min(s.cursor_col(), width - 1);
-    // A frame that changes nothing on the terminal is not an update (which would still compare
-    // the screen's blank rows).
-    bool nothing = plan.runs.empty() && !plan.clear && !plan.whole && shown == cursor_shown_ &&
-                   cursor_row == getcury(curscr) && cursor_col == getcurx(curscr);
-    if (shown != cursor_shown_) curs_set(shown);
-    cursor_shown_ = shown;
-    wmove(stdscr, cursor_row, cursor_col);
-    if (!nothing) {
-        wnoutrefresh(stdscr);
-        doupdate();
+    if (shown) {
+        writer_.move(std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
+        writer_.show_cursor(true);
     }
-    if (background_set_) {
-        // Text the library draws by itself (the notice) has no colours of its own again.
-        cchar_t plain = library_cell(U' ', Look{});
-        wbkgrndset(stdscr, &plain);
-        background_set_ = false;
-    }
+    // The cells, then the picture over them, in one write.
+    std::string& out = writer_.out();
+    out += picture_;
+    write_all(out_fd_, out);
+    out.clear();
     if (!picture_.empty()) {
-        write_all(out_fd_, picture_);  // over the cells, in one write
         picture_.clear();
         picture_shown_ = true;
+        writer_.forget();  // where a picture leaves the cursor is the terminal's own
     }
     drawn_version_ = s.version();
     redraw_ = false;
 }
 
 Event TerminalBackend::resized() {
-    struct winsize ws{};
-    if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    read_size();
     redraw_ = true;
     window_pixels_.reset();
-    return Event{EventKind::Resize, {}, COLS, LINES};
+    return Event{EventKind::Resize, {}, cols_, rows_};
 }
 
 bool TerminalBackend::read_input(int wait_ms) {
@@ -420,12 +288,11 @@ Event TerminalBackend::poll(int timeout_ms) {
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
-                endwin();
+                take_terminal(false);
                 sig::entered();
-                if (xterm_) write_all(out_fd_, kXtermSet);
                 if (palette_changed_) palette_changed_ = false, sig::set_palette_changed(false);
             }
-            cursor_shown_ = -1;
+            writer_.forget();
             return resized();
         }
         if (sig::take_resized()) return resized();
@@ -468,12 +335,15 @@ std::int64_t TerminalBackend::wall_seconds() { return static_cast<std::int64_t>(
 bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     if (restored_ || colors_ < 256) return false;
     auto rgb = [&](std::size_t i, int shift) { return (palette[i] >> shift) & 0xFFu; };
-    if (can_change_color()) {
+    if (can_change_colors_ && !initc_.empty()) {
+        std::string out;
         for (std::size_t i = 0; i < palette.size(); ++i)
-            init_extended_color(static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)), to_permille(rgb(i, 0)));
+            out += with_parameters(initc_, static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)),
+                                   to_permille(rgb(i, 0)));
         // xterm repaints a changed palette when a byte other than a palette change follows: save
         // and restore the cursor, which changes nothing else.
-        emit("\0337\0338");
+        out += "\0337\0338";
+        emit(out);
     } else if (tmux_) {
         // One sequence carrying every entry, so the pane is repainted once per load.
         std::string osc = "\033]4";
@@ -518,11 +388,10 @@ void TerminalBackend::restore() {
     if (!sig::is_left()) take_pixel_answer(true);
     restored_ = true;
     if (!sig::is_left()) {
-        if (picture_shown_) write_all(out_fd_, capability("clear"));
-        endwin();
-        if (xterm_) write_all(out_fd_, kXtermRestore);
+        if (picture_shown_) write_all(out_fd_, writer_.caps().clear);
+        sig::leave();  // the bytes that give the display back, and the modes saved at start
     }
-    sig::leave_quietly();  // the modes saved at start, whatever the library put back
+    sig::leave_quietly();
     sig::uninstall();
 }
 

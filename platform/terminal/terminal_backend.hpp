@@ -1,7 +1,8 @@
-// The program on a real terminal, through the terminal library (ncursesw): it presents the
-// screen model with the terminal's own colours and escape sequences, reads keys and maps them to
-// PC key presses, follows the window's size, redefines the palette where the terminal lets it,
-// and gives the terminal back as it found it on every way out.
+// The program on a real terminal, described by the terminal library's database (terminfo): it
+// presents the screen model with the terminal's own colours and escape sequences, writing only
+// what changed, reads keys and maps them to PC key presses, follows the window's size, redefines
+// the palette where the terminal lets it, and gives the terminal back as it found it on every way
+// out.
 #pragma once
 #ifndef NIMBO_BACKENDS
 #error "backend headers are for the program's entry point and the tests only"
@@ -14,15 +15,10 @@
 
 #include "platform/backend.hpp"
 #include "platform/key_decoder.hpp"
-#include "platform/terminal/pixel_detect.hpp"
 #include "platform/shown_cells.hpp"
+#include "platform/terminal/frame_writer.hpp"
+#include "platform/terminal/pixel_detect.hpp"
 #include "platform/terminal/terminal_colors.hpp"
-
-struct screen;  // the terminal library's SCREEN
-
-namespace nimbo {
-struct Look;  // what the terminal library is given for a cell
-}
 
 namespace nimbo {
 
@@ -65,7 +61,12 @@ private:
     TerminalBackend() = default;
     bool start(std::string& why_not);
     void bind_run_time_keys();
-    void emit(std::string_view bytes);  // control bytes, after what the library has buffered
+    // The terminal's modes for the program (characters one at a time, no echo, signals kept), and
+    // the bytes that take the display (alternate screen, keypad; first_time: xterm's settings
+    // saved first).
+    void take_terminal(bool first_time);
+    void emit(std::string_view bytes);  // control bytes, straight to the terminal
+    void read_size();
     Event resized();
     // Waits up to wait_ms (negative: no limit) for input or a signal, and feeds what it reads to
     // the decoder; false when the time ran out with nothing read.
@@ -76,21 +77,16 @@ private:
     void ask_for_pixels();
     void take_pixel_answer(bool wait);
     std::optional<PixelSize> window_pixels();
-    int pair_for(int fg, int bg);
-    Look look(const Cell&);
-    // Clear the whole terminal to the plan's blank and tell the library so; cells equal to it
-    // need not be drawn. whole_window: the library's screens are reset whole, not only the rows
-    // the plan names.
-    void clear_to(const FramePlan& plan, bool whole_window);
-    void bring_up_to_date(int row);
+    Ink ink(const Cell&) const;
     int clear_cost() const;
 
-    ::screen* term_ = nullptr;
     int in_fd_ = 0, out_fd_ = 1;
+    int cols_ = 0, rows_ = 0;
     int colors_ = 0;
     bool utf8_ = false;
     bool xterm_ = false;
     bool tmux_ = false;
+    bool can_change_colors_ = false;  // the description redefines palette entries
     bool restored_ = false;
     int answers_due_ = 0;  // device attributes asked for by request_answer(), not yet answered
     bool palette_changed_ = false;
@@ -99,20 +95,11 @@ private:
     std::uint64_t drawn_version_ = ~std::uint64_t{0};
     int drawn_cols_ = -1, drawn_rows_ = -1;
     bool redraw_ = true;
-    int cursor_shown_ = -1;
-    int last_fg_ = -2, last_bg_ = -2, last_pair_ = 0;
-    // How a clear can fill the terminal with a colour: not at all (blanks are written out), by
-    // the terminal's own erase in the current background, or, inside tmux, whose description
-    // lacks that though it does erase so, by repeating a blank along each row, which leaves
-    // every cell with its colours as if it had been written.
-    enum class Clearing { Blanks, Erase, Repeat };
-    Clearing clearing_ = Clearing::Blanks;
-    bool background_set_ = false;  // the library's background is the last clear's blank
-    // Rows of the library's drawing window that still hold what they showed before the last
-    // clear (it only passes on what is drawn into it, so they are brought up to that clear's
-    // blank when a frame draws into them).
-    std::vector<char> stale_rows_;
-    Cell stale_fill_;
+    // A clear fills the terminal with the current background (the description says so, or the
+    // terminal is tmux, whose description does not, though it does); else blanks are written.
+    bool erases_in_color_ = false;
+    FrameWriter writer_;
+    std::string enter_, initc_;
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;

@@ -3,10 +3,6 @@
 // after the screen's cells; and taking it off by clearing the terminal before the cells come back.
 #include <sys/ioctl.h>
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -72,7 +68,7 @@ std::optional<PixelSize> TerminalBackend::window_pixels() {
         size = PixelSize{ws.ws_xpixel, ws.ws_ypixel};
     else if (auto r = query(kTextAreaPixelsRequest, 't', kReportWaitMs))
         size = text_area_pixels(*r);
-    if (!size && chart_override_ == "pixels") size = PixelSize{COLS * kAssumedCellW, LINES * kAssumedCellH};
+    if (!size && chart_override_ == "pixels") size = PixelSize{cols_ * kAssumedCellW, rows_ * kAssumedCellH};
     if (size) {
         // The limit follows the window: asked again after each resize, unless it went unanswered.
         if (!graphics_limit_ || graphics_limit_->width > 0) {
@@ -97,8 +93,8 @@ Backend::Pixels TerminalBackend::pixels() {
     take_pixel_answer(true);
     if (chart_display_ != ChartDisplay::Pixels) return {};
     auto size = window_pixels();
-    if (!size || COLS <= 0 || LINES <= 0) return {};
-    int cell_w = size->width / COLS, cell_h = size->height / LINES;
+    if (!size || cols_ <= 0 || rows_ <= 0) return {};
+    int cell_w = size->width / cols_, cell_h = size->height / rows_;
     if (cell_w <= 0 || cell_h <= 0) return {};
     if (cell_w != font_cell_w_ || cell_h != font_cell_h_) {  // a cell size with no font is not looked up again
         font_ = console_font_for(cell_w, cell_h);

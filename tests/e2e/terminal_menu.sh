@@ -7,20 +7,17 @@ start_pane
 go
 wait_for_text "Welcome to Quorvalind's Nimbolarium"
 # Splash: light blue (terminal colour 12) on black.
-tm capture-pane -p -e -N -t "$PANE" | grep -qF $'\e[94m\e[40m' || fail "splash not light blue on black"
+[ "$(shown_colours)" = $'blank 40\ntext 94 40' ] || fail "splash not light blue on black: $(shown_colours)"
 wait_for_text "Your Choice..."
 [ "$(pane_flag alternate_on)" = 1 ] || fail "menu not on the alternate screen"
 
-# White (15) background and blue (1) text on every row, the cursor after the prompt. The text can
+# White (15) background and blue (1) text throughout, the cursor after the prompt. The text can
 # show before tmux has read the rest of the frame, so this is waited for.
 menu_right() {
-    local colours first
-    colours=$(tm capture-pane -p -e -N -t "$PANE")
-    first=$(printf '%s\n' "$colours" | head -1)
-    if [[ "$first" != $'\e[34m\e[107m'* ]]; then
-        WRONG="menu not blue on white: $(printf '%q' "$first")"
-    elif [ "$(printf '%s\n' "$colours" | grep -c $'\e\\[')" -ne 1 ]; then
-        WRONG="colours change within the menu"
+    local colours
+    colours=$(shown_colours)
+    if [ "$colours" != $'blank 107\ntext 34 107' ]; then
+        WRONG="menu not blue on white throughout: $(printf '%q' "$colours")"
     elif [ "$(pane_flag cursor_flag) $(pane_flag cursor_x),$(pane_flag cursor_y)" != "1 42,13" ]; then
         WRONG="cursor not after the prompt"
     else

@@ -1,0 +1,71 @@
+// The bytes that draw frames on a terminal, from its description's sequences: the cheapest cursor
+// move to each run of cells, only the attribute changes a cell needs (a blank needs none of its
+// foreground), one clear in a background, and the cursor shown or hidden. It keeps what it last
+// told the terminal, so nothing is sent twice; forget() when something else has written.
+#pragma once
+#ifndef NIMBO_BACKENDS
+#error "backend headers are for the program's entry point and the tests only"
+#endif
+#include <string>
+#include <vector>
+
+namespace nimbo {
+
+// The terminal description's sequences and flags that drawing uses ("" where it has none).
+struct TerminalCaps {
+    std::string cup, hpa, vpa, cuf, cuf1, cr;
+    std::string clear, sgr0, bold, rev, setaf, setab;
+    std::string civis, cnorm, smam, rmam;
+    bool am = false, xenl = false;
+    int colors = 0;
+    // The description of the terminal the library has set up (setupterm).
+    static TerminalCaps loaded();
+};
+
+// What a cell is drawn with: terminal colour numbers (-1: the terminal's default), bold, reverse.
+struct Ink {
+    int fg = -1, bg = -1;
+    bool bold = false, reverse = false;
+    bool operator==(const Ink&) const = default;
+};
+
+class FrameWriter {
+public:
+    FrameWriter() = default;
+    FrameWriter(TerminalCaps caps, bool utf8);
+
+    // The window's size: a cell written in its last column leaves the cursor where the
+    // description's margin rules put it.
+    void set_size(int cols, int rows) { cols_ = cols, rows_ = rows; }
+    // Nothing is known of the terminal's cursor and attributes.
+    void forget();
+    // Attributes back to the terminal's default.
+    void plain();
+    // The whole terminal to ink's background (which must be one the terminal erases in); the
+    // cursor goes home.
+    void clear(const Ink& ink);
+    void move(int row, int col);
+    // ch at the cursor, which moves on; a character that does not take one column shows as '?'.
+    void put(char32_t ch, const Ink& ink);
+    void show_cursor(bool shown);
+
+    std::string& out() { return out_; }
+    const TerminalCaps& caps() const { return caps_; }
+
+private:
+    void ink(const Ink& want, bool blank);
+    void color(const std::vector<std::string>& cache, const std::string& cap, int n);
+
+    TerminalCaps caps_;
+    bool utf8_ = true;
+    int cols_ = 0, rows_ = 0;
+    std::vector<std::string> setaf_, setab_;  // the first 256 colours, formatted once
+    std::string out_;
+    // What the terminal was last told; row -1 where the cursor is not known, fg -2 where the
+    // attributes are not.
+    int row_ = -1, col_ = 0;
+    Ink ink_{-2, -2, false, false};
+    int cursor_shown_ = -1;
+};
+
+}  // namespace nimbo

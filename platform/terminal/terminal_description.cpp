@@ -1,0 +1,45 @@
+#include "platform/terminal/terminal_description.hpp"
+
+#include <cstdlib>
+
+// Last: the description's header defines many short names as macros.
+#include <term.h>
+
+namespace nimbo {
+
+std::string unusable_terminal(int fd) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    int err = 0;
+    if (setupterm(term, fd, &err) != 0) return std::string("the terminal type \"") + term + "\" is unknown";
+    bool addressable = !capability("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable) return std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    return {};
+}
+
+bool load_terminal_description(int fd) {
+    int err = 0;
+    return setupterm(nullptr, fd, &err) == 0;
+}
+
+std::string capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    return s;
+}
+
+bool capability_flag(const char* name) { return tigetflag(name) > 0; }
+
+int capability_number(const char* name) {
+    int n = tigetnum(name);
+    return n >= 0 ? n : -1;
+}
+
+std::string with_parameters(const std::string& sequence, int a, int b, int c, int d) {
+    if (sequence.empty()) return {};
+    const char* s = tiparm(sequence.c_str(), a, b, c, d);
+    return s ? s : "";
+}
+
+}  // namespace nimbo
