@@ -8,7 +8,13 @@ namespace nimbo {
 
 Screen::Screen(int cols, int rows)
     : cols_(std::max(cols, 1)), rows_(std::max(rows, 1)),
-      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
+      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)),
+      cleared_(static_cast<std::size_t>(rows_), 0) {}
+
+void Screen::fill_row(int row) {
+    std::copy(blank_row_.begin(), blank_row_.end(), cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)));
+    cleared_[static_cast<std::size_t>(row)] = 0;
+}
 
 void Screen::move_cursor(int row, int col) {
     row_ = std::clamp(row, 0, rows_ - 1);
@@ -19,10 +25,10 @@ void Screen::move_cursor(int row, int col) {
 void Screen::clear(Color fg, Color bg) {
     fg_ = fg;
     bg_ = bg;
-    // One row filled, then copied down: far fewer steps than cell by cell on a large screen.
-    auto first = cells_.begin();
-    std::fill_n(first, cols_, Cell{U' ', fg, bg});
-    for (int r = 1; r < rows_; ++r) std::copy_n(first, cols_, first + static_cast<std::ptrdiff_t>(index(r, 0)));
+    blank_ = Cell{U' ', fg, bg};
+    if (blank_row_.size() != static_cast<std::size_t>(cols_) || blank_row_[0] != blank_)
+        blank_row_.assign(static_cast<std::size_t>(cols_), blank_);
+    std::fill(cleared_.begin(), cleared_.end(), 1);
     row_ = col_ = 0;
     utf8_need_ = 0;  // a character cut by the clear is not finished on the new screen
     touch();
@@ -31,7 +37,9 @@ void Screen::clear(Color fg, Color bg) {
 void Screen::scroll_up() {
     ++scrolled_;
     std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
+    std::move(cleared_.begin() + 1, cleared_.end(), cleared_.begin());
     std::fill(cells_.end() - cols_, cells_.end(), Cell{U' ', fg_, bg_});
+    cleared_.back() = 0;
 }
 
 void Screen::newline() {
@@ -105,6 +113,7 @@ void Screen::resize(int cols, int rows) {
         for (int c = 0; c < std::min(cols, cols_); ++c)
             next[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] = at(r, c);
     cells_ = std::move(next);
+    cleared_.assign(static_cast<std::size_t>(rows), 0);
     cols_ = cols;
     rows_ = rows;
     row_ = std::min(row_, rows_ - 1);

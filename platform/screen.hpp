@@ -36,8 +36,19 @@ public:
 
     int cols() const { return cols_; }
     int rows() const { return rows_; }
-    const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
-    Cell& at(int row, int col) { return cells_[index(row, col)]; }
+    const Cell& at(int row, int col) const { return cleared_[static_cast<std::size_t>(row)] ? blank_ : cells_[index(row, col)]; }
+    Cell& at(int row, int col) {
+        if (cleared_[static_cast<std::size_t>(row)]) fill_row(row);
+        return cells_[index(row, col)];
+    }
+    // The cols() cells of one row.
+    const Cell* row_cells(int row) const {
+        return cleared_[static_cast<std::size_t>(row)] ? blank_row_.data() : &cells_[index(row, 0)];
+    }
+    // Whether a row is still as the last clear left it, all clear_blank(), nothing written to it
+    // since (a row written to may hold nothing else either).
+    bool row_cleared(int row) const { return cleared_[static_cast<std::size_t>(row)] != 0; }
+    const Cell& clear_blank() const { return blank_; }
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
     bool cursor_visible() const { return cursor_visible_; }
@@ -71,9 +82,15 @@ private:
     std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col); }
     void newline();
     void scroll_up();
+    void fill_row(int row);
 
     int cols_, rows_;
+    // A clear only marks the rows: a row's cells are filled with the blank when it is first
+    // written to, so that a clear costs what is drawn after it, not the screen's area.
     std::vector<Cell> cells_;
+    std::vector<char> cleared_;  // per row: all blank_, whatever cells_ holds
+    Cell blank_;
+    std::vector<Cell> blank_row_;  // a row of blank_
     int row_ = 0, col_ = 0;
     bool cursor_visible_ = true;
     Color fg_ = 7, bg_ = 0;

@@ -20,7 +20,7 @@ bool same_bytes(const Cell* a, const Cell* b, int n) {
 }  // namespace
 
 void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs) {
-    const Cell* row = &s.at(r, 0);
+    const Cell* row = s.row_cells(r);
     Cell* shown = &shown_[index(r, 0)];
     int start = -1, last = -1;
     for (int c = 0; c < cols_; ++c) {
@@ -52,7 +52,7 @@ void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vecto
 }
 
 long ShownCells::count_differing(const Screen& s, int r, const Cell& fill) const {
-    const Cell* row = &s.at(r, 0);
+    const Cell* row = s.row_cells(r);
     long n = 0;
     for (int c = 0; c < cols_; ++c) n += same_on_screen(row[c], fill) ? 0 : 1;
     return n;
@@ -81,7 +81,10 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
     long differing_rows = 0;
     for (int r = 0; r < rows_; ++r) {
-        bool d = plan.whole || !same_bytes(&s.at(r, 0), model_row(r), cols_);
+        // A row the model has left as its clear left it, shown as a clear left it in the same
+        // blank, needs no comparing.
+        bool kept = s.row_cleared(r) && plain_[static_cast<std::size_t>(r)] && plain_fill_ == s.clear_blank();
+        bool d = plan.whole || (!kept && !same_bytes(s.row_cells(r), model_row(r), cols_));
         differs[static_cast<std::size_t>(r)] = d;
         differing_rows += d;
     }
@@ -96,7 +99,8 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     if (clear_cost >= 0 && differing_rows > 0 && (plan.whole || most_changed > clear_cost)) {
         for (int r = 0; r < rows_; ++r) {
             std::size_t i = static_cast<std::size_t>(r);
-            blank[i] = (plain(i) && !differs[i]) || same_bytes(&s.at(r, 0), fill_row_.data(), cols_);
+            blank[i] = (plain(i) && !differs[i]) || (s.row_cleared(r) && s.clear_blank() == fill) ||
+                       same_bytes(s.row_cells(r), fill_row_.data(), cols_);
         }
         plan.clear = plan.whole;
         long ink = 0;
@@ -107,7 +111,7 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
             long changed = 0;
             for (int r = 0; r < rows_ && changed <= bound; ++r) {
                 if (!differs[static_cast<std::size_t>(r)]) continue;
-                const Cell* row = &s.at(r, 0);
+                const Cell* row = s.row_cells(r);
                 const Cell* shown = shown_row(r);
                 for (int c = 0; c < cols_; ++c) changed += same_on_screen(row[c], shown[c]) ? 0 : 1;
             }

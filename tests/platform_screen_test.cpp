@@ -64,6 +64,30 @@ TEST(Screen, TextTakesTheColoursLatchedAtTheLastClear) {
     EXPECT_EQ(s.at(24, 79).bg, 15u);
 }
 
+TEST(Screen, ARowLeftByAClearHoldsItsBlankUntilWrittenAndWhenScrolled) {
+    Screen s(80, 25);
+    s.clear(9, 0);
+    s.move_cursor(3, 0);
+    s.write("old text");
+    s.clear(1, 15);
+    const Screen& seen = s;
+    const Cell blank{U' ', 1, 15};
+    EXPECT_TRUE(seen.row_cleared(3));
+    EXPECT_EQ(seen.at(3, 0), blank);
+    EXPECT_EQ(seen.row_cells(3)[79], blank);
+    s.at(3, 5) = Cell{U'x', 4, 15};  // one cell written: the rest of the row is the blank, not the old text
+    EXPECT_FALSE(seen.row_cleared(3));
+    EXPECT_EQ(seen.at(3, 0), blank);
+    EXPECT_EQ(seen.row_text(3), "     x");
+    s.move_cursor(24, 0);
+    s.write("last\n");  // scrolls: rows keep what they hold, cleared or not
+    EXPECT_EQ(seen.row_text(2), "     x");
+    EXPECT_TRUE(seen.row_cleared(0));
+    EXPECT_EQ(seen.row_text(23), "last");
+    EXPECT_FALSE(seen.row_cleared(24));
+    EXPECT_EQ(seen.row_cells(24)[0], blank);
+}
+
 TEST(Screen, ACharacterCutByAClearLeavesNoMarkOnTheNewScreen) {
     Screen s(80, 25);
     s.write("\xc3");  // the first byte of a two-byte character, echoed alone
