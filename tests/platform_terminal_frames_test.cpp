@@ -1,7 +1,7 @@
 // The terminal backend's output replayed through a model of the terminal: after every frame the
 // terminal shows what the screen model holds, however the frame was drawn (only the cells that
 // changed, or a clear first), on a terminal that erases in colour, on one that does not, on one
-// with eight colours, and inside tmux, whose description does not say it erases in colour though
+// with eight colours, on one with none (whose description asks for padding), and inside tmux, whose description does not say it erases in colour though
 // it does. A frame that changes little writes little.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -205,7 +205,8 @@ class TerminalFrames : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
     const Case& c = GetParam();
-    int colors = std::string(c.term) == "xterm" ? 8 : 256;
+    std::string term = c.term;
+    int colors = term == "xterm" ? 8 : term == "vt100" ? 0 : 256;
     Replay r = replay(c);
     ASSERT_FALSE(r.timed_out);
     ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "child status " << r.status << (WIFSIGNALED(r.status) ? " signal " + std::to_string(WTERMSIG(r.status)) : "");
@@ -221,16 +222,21 @@ TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
             for (int col = 0; col < c.cols && wrong < 3; ++col) {
                 TermCell want = meant(s.at(row, col), colors);
                 const TermCell& got = shown.cells[static_cast<std::size_t>(row * c.cols + col)];
-                // A blank shows only its background.
-                bool same = got.ch == want.ch && got.bg == want.bg && !got.reverse &&
-                            (want.ch == U' ' || (got.fg == want.fg && got.bold == want.bold));
+                // A blank shows only its background; without colours, a background other than
+                // black shows as reverse video.
+                const Cell& cell = s.at(row, col);
+                bool same = colors == 0 ? got.ch == want.ch && got.reverse == (is_pc_color(cell.bg) && cell.bg != 0)
+                                        : got.ch == want.ch && got.bg == want.bg && !got.reverse &&
+                                              (want.ch == U' ' || (got.fg == want.fg && got.bold == want.bold));
                 if (!same) {
                     ++wrong;
                     ADD_FAILURE() << "row " << row << " column " << col << ": shows " << describe(got) << ", meant "
                                   << describe(want);
                 }
             }
-        EXPECT_EQ(shown.cursor_visible, s.cursor_visible());
+        if (term != "vt100") {  // it cannot hide the cursor
+            EXPECT_EQ(shown.cursor_visible, s.cursor_visible());
+        }
         if (s.cursor_visible()) {
             EXPECT_EQ(shown.cursor_row, s.cursor_row());
             EXPECT_EQ(shown.cursor_col, s.cursor_col());
@@ -243,6 +249,7 @@ TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalFrames,
                          ::testing::Values(Case{"xterm-256color", false, 80, 25}, Case{"xterm", false, 80, 25},
+                                           Case{"vt100", false, 80, 25},
                                            Case{"screen-256color", false, 80, 25},
                                            Case{"tmux-256color", true, 80, 25},
                                            Case{"tmux-256color", true, 132, 43}),

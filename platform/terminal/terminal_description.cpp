@@ -6,6 +6,28 @@
 #include <term.h>
 
 namespace nimbo {
+namespace {
+
+// A sequence as the terminal is to be sent it: without the description's padding marks ($<5>),
+// delays written for terminals on slow lines, which the library would send as runs of NUL bytes;
+// terminals now take sequences at full speed.
+std::string sendable(const char* s) {
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while ((*end >= '0' && *end <= '9') || *end == '.' || *end == '*' || *end == '/') ++end;
+            if (*end == '>') {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string unusable_terminal(int fd) {
     const char* term = std::getenv("TERM");
@@ -26,7 +48,7 @@ bool load_terminal_description(int fd) {
 std::string capability(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
+    return sendable(s);
 }
 
 bool capability_flag(const char* name) { return tigetflag(name) > 0; }
@@ -39,7 +61,7 @@ int capability_number(const char* name) {
 std::string with_parameters(const std::string& sequence, int a, int b, int c, int d) {
     if (sequence.empty()) return {};
     const char* s = tiparm(sequence.c_str(), a, b, c, d);
-    return s ? s : "";
+    return s ? sendable(s) : "";
 }
 
 }  // namespace nimbo
