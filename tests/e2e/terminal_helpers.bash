@@ -39,30 +39,9 @@ wait_until() {
 }
 
 screen_text() { tm capture-pane -p -t "$PANE"; }
-# The colours the pane shows, from a capture with its attributes: one line per colour pair that
-# characters are drawn in ("text FG BG"), then one per background of blanks ("blank BG"), by SGR
-# number (39/49 the default). A blank's foreground shows nothing, so it is not told.
-shown_colours() {
-    tm capture-pane -p -e -N -t "$PANE" | python3 -c '
-import re, sys
-fg, bg, seen = "39", "49", set()
-for line in sys.stdin.read().split("\n"):
-    for code, text in re.findall(r"\x1b\[([0-9;]*)m|(.)", line, re.S):
-        if not text:
-            p = code.split(";") if code else ["0"]
-            while p:
-                n = p.pop(0)
-                if n in ("38", "48") and len(p) >= 2 and p[0] == "5":
-                    value = "%s;5;%s" % (n, p[1]); p = p[2:]
-                    if n == "38": fg = value
-                    else: bg = value
-                elif n in ("", "0"): fg, bg = "39", "49"
-                elif re.fullmatch(r"3[0-79]|9[0-7]", n): fg = n
-                elif re.fullmatch(r"4[0-79]|10[0-7]", n): bg = n
-        elif text == " ": seen.add("blank " + bg)
-        else: seen.add("text %s %s" % (fg, bg))
-print("\n".join(sorted(seen)))'
-}
+# The colours the pane shows: "text FG BG" per colour pair characters are drawn in, "blank BG"
+# per background of blanks (tests/e2e/shown_cells.py).
+shown_colours() { tm capture-pane -p -e -N -t "$PANE" | python3 "$(dirname "${BASH_SOURCE[0]}")/shown_cells.py" colours; }
 shows() { screen_text | grep -qF -- "$1"; }
 wait_for_text() { wait_until "\"$1\" on the screen" shows "$1"; }
 pane_flag() { tm display -p -t "$PANE" "#{$1}"; }
