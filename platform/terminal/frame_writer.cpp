@@ -7,11 +7,6 @@
 #include "platform/utf8.hpp"
 
 namespace nimbo {
-namespace {
-
-std::string formatted(const std::string& cap, int a, int b = 0) { return with_parameters(cap, a, b); }
-
-}  // namespace
 
 TerminalCaps TerminalCaps::loaded() {
     TerminalCaps c;
@@ -40,8 +35,8 @@ TerminalCaps TerminalCaps::loaded() {
 
 FrameWriter::FrameWriter(TerminalCaps caps, bool utf8) : caps_(std::move(caps)), utf8_(utf8) {
     for (int n = 0; n < 256 && n < caps_.colors; ++n) {
-        setaf_.push_back(formatted(caps_.setaf, n));
-        setab_.push_back(formatted(caps_.setab, n));
+        setaf_.push_back(with_parameters(caps_.setaf, n));
+        setab_.push_back(with_parameters(caps_.setab, n));
     }
 }
 
@@ -60,10 +55,10 @@ void FrameWriter::color(const std::vector<std::string>& cache, const std::string
     if (n >= 0 && static_cast<std::size_t>(n) < cache.size())
         out_ += cache[static_cast<std::size_t>(n)];
     else
-        out_ += formatted(cap, n);
+        out_ += with_parameters(cap, n);
 }
 
-void FrameWriter::ink(const Ink& want, bool blank) {
+void FrameWriter::set_ink(const Ink& want, bool blank) {
     // A blank shows its background only: its foreground and bold stay as they are.
     bool bold = blank ? ink_.bold : want.bold;
     int fg = blank ? ink_.fg : want.fg;
@@ -82,14 +77,14 @@ void FrameWriter::ink(const Ink& want, bool blank) {
 }
 
 void FrameWriter::clear(const Ink& ink) {
-    this->ink(ink, true);
+    set_ink(ink, true);
     out_ += caps_.clear;
     row_ = col_ = 0;
 }
 
 void FrameWriter::move(int row, int col) {
     if (row == row_ && col == col_) return;
-    std::string best = formatted(caps_.cup, row, col);
+    std::string best = with_parameters(caps_.cup, row, col);
     auto consider = [&](std::string s) {
         if (!s.empty() && s.size() < best.size()) best = std::move(s);
     };
@@ -97,12 +92,12 @@ void FrameWriter::move(int row, int col) {
         if (row == row_) {
             if (col == 0) consider(caps_.cr);
             if (col == col_ + 1) consider(caps_.cuf1);
-            if (col > col_) consider(formatted(caps_.cuf, col - col_));
-            consider(formatted(caps_.hpa, col));
+            if (col > col_) consider(with_parameters(caps_.cuf, col - col_));
+            consider(with_parameters(caps_.hpa, col));
         } else if (col == col_) {
-            consider(formatted(caps_.vpa, row));
+            consider(with_parameters(caps_.vpa, row));
         } else if (col == 0 && !caps_.cr.empty() && !caps_.vpa.empty()) {
-            consider(caps_.cr + formatted(caps_.vpa, row));
+            consider(caps_.cr + with_parameters(caps_.vpa, row));
         }
     }
     out_ += best;
@@ -122,7 +117,7 @@ void FrameWriter::put(char32_t ch, const Ink& ink) {
     }
     wchar_t w = static_cast<wchar_t>(ch);
     if (ch > 0x10FFFF || wcwidth(w) != 1) ch = U'?';
-    this->ink(ink, ch == U' ');
+    set_ink(ink, ch == U' ');
     if (margin_off) out_ += caps_.rmam;
     if (utf8_ || ch < 0x80) {
         append_utf8(out_, ch);

@@ -39,8 +39,6 @@ public:
     void set_size(int cols, int rows) { cols_ = cols, rows_ = rows; }
     // Nothing is known of the terminal's cursor and attributes.
     void forget();
-    // Attributes back to the terminal's default.
-    void plain();
     // The whole terminal to ink's background (which must be one the terminal erases in); the
     // cursor goes home.
     void clear(const Ink& ink);
@@ -53,7 +51,10 @@ public:
     const TerminalCaps& caps() const { return caps_; }
 
 private:
-    void ink(const Ink& want, bool blank);
+    // Attributes back to the terminal's default.
+    void plain();
+    // The attributes for a cell; a blank (which shows nothing of them) keeps foreground and bold.
+    void set_ink(const Ink& want, bool blank);
     void color(const std::vector<std::string>& cache, const std::string& cap, int n);
 
     TerminalCaps caps_;

@@ -62,25 +62,20 @@ bool TerminalBackend::start(std::string& why_not) {
     const char* term = std::getenv("TERM");
     xterm_ = term != nullptr && std::strstr(term, "xterm") != nullptr;
     tmux_ = std::getenv("TMUX") != nullptr;
-    why_not = unusable_terminal(out_fd_);
+    why_not = load_terminal_description(out_fd_);
     if (!why_not.empty()) return false;
-
-    if (!load_terminal_description(out_fd_)) {
-        why_not = "the terminal cannot be started";
-        return false;
-    }
     sig::install(out_fd_);
     TerminalCaps caps = TerminalCaps::loaded();
     colors_ = caps.colors;
-    can_change_colors_ = capability_flag("ccc") && colors_ >= 256;
     initc_ = capability("initc");
+    can_change_colors_ = capability_flag("ccc") && colors_ >= 256 && !initc_.empty();
     if (colors_ > 0 && !caps.clear.empty())
         erases_in_color_ = capability_flag("bce") || tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
     writer_ = FrameWriter(caps, utf8_);
     read_size();
     bind_run_time_keys();
 
-    if (can_change_colors_ && !initc_.empty()) {
+    if (can_change_colors_) {
         palette_reset_ = capability("oc");
         if (palette_reset_.empty()) palette_reset_ = "\033]104\007";
     } else if (tmux_) {
@@ -155,7 +150,6 @@ void TerminalBackend::draw_notice() {
     const char* text[] = {"This program needs a terminal of at least", "80 columns and 24 rows.",
                           "Please make the window larger.", size};
     writer_.show_cursor(false);
-    writer_.plain();
     writer_.clear(Ink{});
     int top = std::max(0, rows_ / 2 - 2);
     for (int i = 0; i < 4 && top + i < rows_; ++i) {
@@ -198,8 +192,7 @@ void TerminalBackend::present(const Screen& s) {
     if (plan.clear) {
         writer_.clear(ink(plan.fill));
     } else if (plan.whole) {
-        writer_.plain();
-        writer_.clear(Ink{});  // what lies beyond the model goes
+        writer_.clear(Ink{});  // in the default colours: what lies beyond the model goes
     }
     for (const CellRun& run : plan.runs) {
         writer_.move(run.row, run.col);
@@ -335,7 +328,7 @@ std::int64_t TerminalBackend::wall_seconds() { return static_cast<std::int64_t>(
 bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     if (restored_ || colors_ < 256) return false;
     auto rgb = [&](std::size_t i, int shift) { return (palette[i] >> shift) & 0xFFu; };
-    if (can_change_colors_ && !initc_.empty()) {
+    if (can_change_colors_) {
         std::string out;
         for (std::size_t i = 0; i < palette.size(); ++i)
             out += with_parameters(initc_, static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)),

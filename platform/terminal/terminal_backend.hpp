@@ -86,7 +86,7 @@ private:
     bool utf8_ = false;
     bool xterm_ = false;
     bool tmux_ = false;
-    bool can_change_colors_ = false;  // the description redefines palette entries
+    bool can_change_colors_ = false;  // the description redefines palette entries (initc_)
     bool restored_ = false;
     int answers_due_ = 0;  // device attributes asked for by request_answer(), not yet answered
     bool palette_changed_ = false;

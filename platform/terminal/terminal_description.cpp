@@ -29,20 +29,16 @@ std::string sendable(const char* s) {
 
 }  // namespace
 
-std::string unusable_terminal(int fd) {
+std::string load_terminal_description(int fd) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "TERM is not set";
     int err = 0;
     if (setupterm(term, fd, &err) != 0) return std::string("the terminal type \"") + term + "\" is unknown";
-    bool addressable = !capability("cup").empty();
-    del_curterm(cur_term);
-    if (!addressable) return std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    if (capability("cup").empty()) {
+        del_curterm(cur_term);
+        return std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    }
     return {};
-}
-
-bool load_terminal_description(int fd) {
-    int err = 0;
-    return setupterm(nullptr, fd, &err) == 0;
 }
 
 std::string capability(const char* name) {

@@ -9,12 +9,9 @@
 
 namespace nimbo {
 
-// Empty when the terminal named by TERM is known and can place the cursor; otherwise one line
-// saying why not, for the user. The description is not kept.
-std::string unusable_terminal(int fd);
-
-// Loads the description of TERM for the terminal on fd; false where that fails.
-bool load_terminal_description(int fd);
+// Loads the description of TERM for the terminal on fd. Empty when the terminal is known and
+// can place the cursor; otherwise one line saying why not, for the user.
+std::string load_terminal_description(int fd);
 
 // From the loaded description: a sequence ("" where it has none), a flag, a number (-1 where it
 // has none), and a sequence with its parameters filled in ("" where it has none).
