@@ -31,7 +31,9 @@ template <class... A>
 std::string line(const char* format, A... args) {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
-    return std::string(text) + "\n";
+    std::string out = text;
+    out.erase(out.find_last_not_of(' ') + 1);  // a blank figure at the end leaves no blanks
+    return out + "\n";
 }
 
 std::string heading(const std::string& title, const std::string& station) {
@@ -39,7 +41,7 @@ std::string heading(const std::string& title, const std::string& station) {
 }
 
 // The month's or year's figures below its table.
-std::string totals(const Summary& s, bool with_month) {
+std::string totals(const Summary& s) {
     if (s.records == 0) return "No records.\n";
     std::string out;
     out += line("Mean high: %s F   Mean low: %s F   Mean: %s F", opt_fixed(s.mean_high, 1).c_str(),
@@ -56,7 +58,6 @@ std::string totals(const Summary& s, bool with_month) {
     out += line("Days with rain >= 0.01: %d   >= 0.10: %d   >= 1.00: %d", *s.rain_ge_0_01, *s.rain_ge_0_10,
                 *s.rain_ge_1_00);
     out += line("Total snow: %s in", opt_fixed(s.snow, 2).c_str());
-    (void)with_month;
     return out;
 }
 
@@ -89,13 +90,14 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
                 opt_fixed(s.rain, 2).c_str(), opt_fixed(s.snow, 2).c_str());
     out += "\n";
     out += line("Days with a record: %d of %zu", s.records, m.days.size());
-    out += totals(s, false);
+    out += totals(s);
     return out;
 }
 
 std::string summary_text(const YearSummary& y, const std::string& station) {
     std::string out = heading("ANNUAL CLIMATOLOGICAL SUMMARY for " + period_text(y.year), station);
     auto temperature_row = [&](const char* name, const Summary& s) {
+        if (s.records == 0) return line("%s", name);
         return line("%-3s %5s %5s %5s %7s %6s %4s %5s %4s %5s %4s %4s %4s %4s", name, opt_fixed(s.mean_high, 1).c_str(),
                     opt_fixed(s.mean_low, 1).c_str(), opt_fixed(s.mean, 1).c_str(), opt_fixed(s.hdd, 1).c_str(),
                     opt_fixed(s.cdd, 1).c_str(), value_of(s.highest, 0).c_str(), day_of(s.highest, true).c_str(),
@@ -114,6 +116,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     out += "\n";
 
     auto rain_row = [&](const char* name, const Summary& s) {
+        if (s.records == 0) return line("%s", name);
         return line("%-3s %7s %6s %5s %6s %6s %6s %7s %5d", name, opt_fixed(s.rain, 2).c_str(),
                     value_of(s.rain_most, 2).c_str(), day_of(s.rain_most, true).c_str(), opt_whole(s.rain_ge_0_01).c_str(),
                     opt_whole(s.rain_ge_0_10).c_str(), opt_whole(s.rain_ge_1_00).c_str(), opt_fixed(s.snow, 2).c_str(),
