@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kMonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 constexpr const char* kMonthShort[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const std::string kRule(78, '-');
+const std::string kRule(79, '-');
 
 std::string opt_fixed(std::optional<std::int64_t> v, int places) { return v ? fixed_text(*v, places) : ""; }
 template <class T>
@@ -67,9 +67,9 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
     std::string out = heading("MONTHLY CLIMATOLOGICAL SUMMARY for " + std::string(kMonthNames[m.month - 1]) + " " +
                                   period_text(m.year) + " (" + period_text(m.year, m.month) + ")",
                               station);
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s %6s %4s %-9s %4s %4s", "", "HIGH", "LOW", "MEAN", "HEAT", "COOL", "RAIN",
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s %6s %4s %-9s %4s %4s", "", "HIGH", "LOW", "MEAN", "HEAT", "COOL", "RAIN",
                 "SNOW", "BAR", "HUM", "WIND", "SPD", "CVR");
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s %6s %4s %-9s %4s %4s", "DAY", "(F)", "(F)", "(F)", "DEG", "DEG", "(IN)",
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s %6s %4s %-9s %4s %4s", "DAY", "(F)", "(F)", "(F)", "DEG", "DEG", "(IN)",
                 "(IN)", "(IN)", "(%)", "DIR", "MPH", "(%)");
     out += kRule + "\n";
     for (const DayRow& d : m.days) {
@@ -78,14 +78,14 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
             continue;
         }
         auto amount = [](std::optional<std::int32_t> v) { return v ? fixed_text(*v, 2) : std::string(); };
-        out += line("%3d %5d %5d %5s %6s %6s %6s %6s %6s %4d %-9.9s %4d %4d", d.date.day, d.high, d.low,
+        out += line("%3d %5d %5d %5s %6s %6s %5s %5s %6s %4d %-9.9s %4d %4d", d.date.day, d.high, d.low,
                     fixed_text(d.mean, 1).c_str(), fixed_text(d.hdd, 1).c_str(), fixed_text(d.cdd, 1).c_str(),
                     amount(d.rain).c_str(), amount(d.snow).c_str(), amount(d.bar).c_str(), d.humidity, d.wind.c_str(),
                     d.speed, d.cover);
     }
     out += kRule + "\n";
     const Summary& s = m.summary;
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s", "", opt_fixed(s.mean_high, 1).c_str(), opt_fixed(s.mean_low, 1).c_str(),
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s", "", opt_fixed(s.mean_high, 1).c_str(), opt_fixed(s.mean_low, 1).c_str(),
                 opt_fixed(s.mean, 1).c_str(), opt_fixed(s.hdd, 1).c_str(), opt_fixed(s.cdd, 1).c_str(),
                 opt_fixed(s.rain, 2).c_str(), opt_fixed(s.snow, 2).c_str());
     out += "\n";
