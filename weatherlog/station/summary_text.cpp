@@ -27,6 +27,19 @@ std::string day_of(const std::optional<DatedValue>& v, bool with_month) {
     return text;
 }
 
+// The text in exactly width characters: cut or padded with blanks (UTF-8, a character whole).
+std::string in_width(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t chars = 0;
+    for (char c : text) {
+        bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts && chars == width) break;
+        chars += starts;
+        out += c;
+    }
+    return out.append(width - chars, ' ');
+}
+
 template <class... A>
 std::string line(const char* format, A... args) {
     char text[256];
@@ -78,9 +91,9 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
             continue;
         }
         auto amount = [](std::optional<std::int32_t> v) { return v ? fixed_text(*v, 2) : std::string(); };
-        out += line("%3d %5d %5d %5s %6s %6s %5s %5s %6s %4d %-9.9s %4d %4d", d.date.day, d.high, d.low,
+        out += line("%3d %5d %5d %5s %6s %6s %5s %5s %6s %4d %s %4d %4d", d.date.day, d.high, d.low,
                     fixed_text(d.mean, 1).c_str(), fixed_text(d.hdd, 1).c_str(), fixed_text(d.cdd, 1).c_str(),
-                    amount(d.rain).c_str(), amount(d.snow).c_str(), amount(d.bar).c_str(), d.humidity, d.wind.c_str(),
+                    amount(d.rain).c_str(), amount(d.snow).c_str(), amount(d.bar).c_str(), d.humidity, in_width(d.wind, 9).c_str(),
                     d.speed, d.cover);
     }
     out += kRule + "\n";
