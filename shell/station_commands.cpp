@@ -107,8 +107,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         weather slots[kSlots]{};
         MonthRead got = read_month(what.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
-            err << "nimbolarium: " << shown_text(what) << ": "
-                << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason << '\n';
+            err << "nimbolarium: " << shown_text(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
         series = station::file_series(slots, *kind);
