@@ -123,9 +123,8 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
             case ChartShown::no_graphics: message = "this terminal cannot draw a chart"; break;
             case ChartShown::not_drawn: message = "the chart does not fit in the terminal"; break;
             }
-        } catch (const ProgramExit&) {
-            // The terminal went away before a key came: the chart was shown.
-            return kExitOk;
+        } catch (const ProgramExit& e) {
+            return e.status;  // the terminal went away before a key came
         }
         return kExitData;
     };
@@ -134,7 +133,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 void add_station_commands(CLI::App& app, StationCommands& c) {
     auto station_options = [&](CLI::App* cmd) {
         cmd->add_option("--files", c.source.files, "The month files of the station instead of the directory's")
-            ->type_name("FILE ...");
+            ->type_name("FILE");
         cmd->add_flag("--strict", c.source.strict, "Any warning about a left-out record is an error");
     };
     auto period_check = CLI::Validator(
