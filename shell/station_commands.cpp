@@ -139,14 +139,14 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
     auto period_check = CLI::Validator(
         [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
-    c.summary = app.add_subcommand("summary", "The climatological summary of a month or a year of the station");
+    c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     c.summary->add_option("--format", c.format, "text (the default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     station_options(c.summary);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
-    c.records = app.add_subcommand("records", "The station's records, all-time and of each calendar month");
+    c.records = app.add_subcommand("records", "The station's records, all-time and by month");
     c.records->add_option("--format", c.format, "text (the default) or json")->check(CLI::IsMember({"text", "json"}));
     station_options(c.records);
-    c.chart = app.add_subcommand("chart", "Chart a year, a month of the station or a month file on the terminal");
+    c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
     c.chart->add_option("--kind", c.kind, "high (the default), low, humidity, rain or snow")
         ->check(CLI::IsMember({"high", "low", "humidity", "rain", "snow"}));
     station_options(c.chart);
