@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(table.days.size() <= kSlots, "more rows than a month holds", csv);
     for (const std::string& p : table.problems) fuzz::check(p.starts_with("f.csv:"), "a problem without its place", csv);
 
-    std::ostringstream err;
-    int status = import_month(csv, "f.csv", "m", false, err);
+    std::ostringstream out, err;
+    int status = import_month(csv, "f.csv", "m", {.format = "csv"}, out, err);
     fuzz::check((status == kExitOk) == table.problems.empty(), "import and the reader disagree", csv);
     if (status != kExitOk) {
         fuzz::check(empty_directory(), "a refused import wrote a file", csv);
@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exported again, the month reads back as the same table (controls, shown as their glyphs,
     // may no longer fit their field: then only that is refused).
     std::ostringstream first, second;
-    fuzz::check(export_month("m", "csv", first, err) == kExitOk, "the imported month does not export", csv);
+    fuzz::check(export_month("m", {"csv"}, first, err) == kExitOk, "the imported month does not export", csv);
     std::ostringstream again_err;
-    if (import_month(first.str(), "e.csv", "m2", false, again_err) == kExitOk) {
-        fuzz::check(export_month("m2", "csv", second, err) == kExitOk, "the second month does not export", csv);
+    if (import_month(first.str(), "e.csv", "m2", {}, out, again_err) == kExitOk) {
+        fuzz::check(export_month("m2", {"csv"}, second, err) == kExitOk, "the second month does not export", csv);
         fuzz::check(second.str() == first.str(), "export, import and export changed the table", csv);
     } else {
         std::istringstream lines(again_err.str());

@@ -35,12 +35,15 @@ const char* const kHeader = "date,high,low,barometer,tendency,wind,speed,cloud,c
 
 TEST(MonthExport, CsvOfTheFixtureMonth) {
     auto days = fixture_days();
-    EXPECT_EQ(month_csv(days),
+    EXPECT_EQ(month_csv(days, "\r\n"),
               std::string(kHeader) + "\r\n"
               "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,\"cold, clear \"\"crisp\"\" day\"\r\n"
               "12/02/26,-40,-32768,nan,Falling,Süd,5,Cumulonimbus,100,1.5,inf,90,\"Schnee, 5 cm — mehr morgen\"\r\n"
               "12/03/26,32767,0,-0.5,Steady,E,0,café sky,0,1e-45,-0,0,5°F○über\r\n");
-    EXPECT_EQ(month_csv({}), std::string(kHeader) + "\r\n");
+    // LF unless asked.
+    EXPECT_EQ(month_csv(std::span(days).subspan(2)),
+              std::string(kHeader) + "\n12/03/26,32767,0,-0.5,Steady,E,0,café sky,0,1e-45,-0,0,5°F○über\n");
+    EXPECT_EQ(month_csv({}), std::string(kHeader) + "\n");
 }
 
 TEST(MonthExport, JsonOfTheFixtureMonth) {
@@ -80,8 +83,10 @@ struct Imported {
     std::string err;
 };
 Imported import_text(const std::string& csv, const std::string& month = "m", bool force = false) {
-    std::ostringstream err;
-    int status = import_month(csv, "jan.csv", month, force, err);
+    std::ostringstream out, err;
+    ImportChoices choices;
+    choices.force = force;
+    int status = import_month(csv, "jan.csv", month, choices, out, err);
     return {status, err.str()};
 }
 
@@ -198,17 +203,19 @@ TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
     want[2] = make_day({"12/03/26", 32767, 0, -0.5f, "Steady", "E", 0, "café sky", 0, 1e-45f, -0.0f, 0, "5°F○über"});
     MonthBytes expected = encode_month(3, want);
 
-    for (const char* format : {"csv", "json"}) {
+    // Either table, with either line end, gives the same month back.
+    for (ResultFormat format : {ResultFormat{"csv"}, ResultFormat{"csv", true}, ResultFormat{"json"}}) {
+        SCOPED_TRACE(format.name + (format.crlf ? " crlf" : ""));
+        std::filesystem::remove("again");
         std::ostringstream out, err;
         ASSERT_EQ(export_month("december", format, out, err), kExitOk);
         EXPECT_EQ(err.str(), "");
-        if (std::string(format) == "json") continue;  // the table comes back only from CSV
         Imported got = import_text(out.str(), "again");
         ASSERT_EQ(got.status, kExitOk) << got.err;
         EXPECT_EQ(read("again"), Bytes(expected.begin(), expected.end()));
         // A second round changes nothing more.
         std::ostringstream out2;
-        ASSERT_EQ(export_month("again", "csv", out2, err), kExitOk);
+        ASSERT_EQ(export_month("again", format, out2, err), kExitOk);
         EXPECT_EQ(out2.str(), out.str());
     }
 }

@@ -32,6 +32,8 @@ void each_value(weather w, F f) {
     }
 }
 
+}  // namespace
+
 std::string csv_field(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
@@ -42,21 +44,19 @@ std::string csv_field(std::string_view text) {
     return out += '"';
 }
 
-}  // namespace
-
 std::string float_text(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, end);
 }
 
-std::string month_csv(std::span<const weather> days) {
+std::string month_csv(std::span<const weather> days, std::string_view line_end) {
     std::string out;
     for (const Column& c : kColumns) {
         if (!out.empty()) out += ',';
         out += c.name;
     }
-    out += "\r\n";
+    out += line_end;
     for (const weather& day : days) {
         bool first = true;
         each_value(day, [&](const Column&, const std::string& text, bool) {
@@ -64,7 +64,7 @@ std::string month_csv(std::span<const weather> days) {
             first = false;
             out += csv_field(text);
         });
-        out += "\r\n";
+        out += line_end;
     }
     return out;
 }
