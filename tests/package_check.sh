@@ -23,7 +23,7 @@ if readelf -S -W "$out/root/usr/bin/nimbolarium" | grep -qE '\.(symtab|debug_inf
 grep -q "^License: Expat" "$out/root/usr/share/doc/nimbolarium/copyright" || fail "the copyright file names no licence"
 
 # The debug information where debuggers look for it by the packaged program's build ID.
-id=$(readelf -n "$out/root/usr/bin/nimbolarium" | sed -n 's/.*Build ID: //p')
+id=$(readelf -n "$out/root/usr/bin/nimbolarium" 2>/dev/null | sed -n 's/.*Build ID: //p')
 [ -n "$id" ] || fail "the packaged program has no build ID"
 dpkg-deb -x "$dbgsym" "$out/debug"
 debug="$out/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
