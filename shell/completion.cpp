@@ -193,13 +193,14 @@ std::string zsh(const std::vector<Command>& commands, const std::string& program
     }
     return "#compdef " + program + "\n# zsh completion for " + program + ", made by `" + program +
            " --completion zsh` from its options.\n\n"
-           "# The month files that list shows, in the directory -C names.\n" + f + "_months() {\n"
-           "    local -a months\n"
-           "    months=(${(f)\"$(${~words[1]} ${nimbo_dir:+-C ${~nimbo_dir}} list 2>/dev/null | cut -d' ' -f1)\"})\n"
+           "# The month files that list shows, in the directory -C names (set by " + f + ").\n" + f + "_months() {\n"
+           "    local -a months where\n"
+           "    [[ -n $nimbo_dir ]] && where=(-C ${~nimbo_dir})\n"
+           "    months=(${(f)\"$(${~nimbo_program} $where list 2>/dev/null | cut -d' ' -f1)\"})\n"
            "    compadd -a months\n"
            "}\n\n" +
            f + "() {\n"
-           "    local curcontext=$curcontext state line ret=1 nimbo_dir\n"
+           "    local curcontext=$curcontext state line ret=1 nimbo_dir nimbo_program=$words[1]\n"
            "    typeset -A opt_args\n"
            "    _arguments -C \\\n" + zsh_specs(commands.front(), program, "        ") +
            "        '1:command:->command' \\\n"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The completion scripts the build makes: what bash's completion function offers for a table of
+# command lines (commands, options, their values, month files in the directory -C names), and
+# <Tab> typed in real bash and zsh shells in a terminal.
+# Usage: completion_check.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d)
+sock="nimbo-completion-$$"
+trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The program on PATH by its own name, a month file, files that are not months, a directory
+# holding another month.
+mkdir -p "$work/bin" "$work/here/weather"
+ln -s "$build/nimbolarium" "$work/bin/nimbolarium"
+export PATH="$work/bin:$PATH"
+cd "$work/here"
+printf 'date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\n' >table.csv
+nimbolarium import table.csv december
+nimbolarium -C weather import table.csv january
+printf 'notes\n' >notes.txt
+
+# What the bash function offers for the words of a command line (the last one being completed),
+# sorted, one line.
+offers() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _nimbolarium
+             printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" "' _ "$build/completion.bash" "$@"
+}
+while IFS='|' read -r line want; do
+    read -ra words <<<"$line"
+    [[ $line == *" " ]] && words+=("")
+    got=$(offers "${words[@]}")
+    [ "$got" = "$want" ] || fail "bash: '$line<Tab>' offers '$got', not '$want'"
+done <<'TABLE'
+nimbolarium ex|export
+nimbolarium |export import list report
+nimbolarium -|--dir --help --version -C -h
+nimbolarium list --|--all --crlf --format --help --output
+nimbolarium import --|--dry-run --force --format --help
+nimbolarium report de|december
+nimbolarium report |december
+nimbolarium export --format |csv json
+nimbolarium list --format j|json
+nimbolarium -C weather export |january
+nimbolarium --dir weather report j|january
+nimbolarium import t|table.csv
+nimbolarium import table.csv |december
+nimbolarium -C w|weather
+nimbolarium export -o n|notes.txt
+nimbolarium report december |
+TABLE
+
+# <Tab> in real shells.
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+tm new-session -d -s bash -x 100 -y 10 -c "$work/here" "env PATH='$PATH' bash --norc --noprofile -i"
+target=bash
+pane() { tm capture-pane -p -t "$target" | sed 's/ *$//' | grep -v '^$' | tail -1; }
+typed() {
+    local deadline=$((SECONDS + 30))
+    until [[ $(pane) == *"$1" ]]; do
+        ((SECONDS < deadline)) || fail "$2: the line is '$(pane)', not ending in '$1'"
+        sleep 0.1
+    done
+}
+tm send-keys -t "$target" "PS1='$ '; source '$build/completion.bash'; clear" Enter
+typed '$' "bash prompt"
+tm send-keys -t "$target" "nimbolarium ex" Tab
+typed '$ nimbolarium export' "bash"
+tm send-keys -t "$target" "de" Tab
+typed '$ nimbolarium export december' "bash month"
+
+mkdir "$work/zfunctions"
+cp "$build/completion.zsh" "$work/zfunctions/_nimbolarium"
+tm new-session -d -s zsh -x 100 -y 10 -c "$work/here" "env PATH='$PATH' zsh -f -i"
+target=zsh
+tm send-keys -t "$target" "PS1='%% '; fpath=('$work/zfunctions' \$fpath); autoload -U compinit; compinit -u -D; clear" Enter
+typed '%' "zsh prompt"
+tm send-keys -t "$target" "nimbolarium ex" Tab
+typed '% nimbolarium export' "zsh"
+tm send-keys -t "$target" "de" Tab
+typed '% nimbolarium export december' "zsh month"
+tm send-keys -t "$target" C-u "nimbolarium -C weather report " Tab
+typed '% nimbolarium -C weather report january' "zsh month in -C"
+echo "PASS completion"
