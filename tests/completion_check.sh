@@ -53,33 +53,28 @@ TABLE
 
 # <Tab> in real shells.
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
-tm new-session -d -s bash -x 100 -y 10 -c "$work/here" "env PATH='$PATH' bash --norc --noprofile -i"
-target=bash
-pane() { tm capture-pane -p -t "$target" | sed 's/ *$//' | grep -v '^$' | tail -1; }
+pane() { tm capture-pane -p -t "$shell" | sed 's/ *$//' | grep -v '^$' | tail -1; }
 typed() {
     local deadline=$((SECONDS + 30))
     until [[ $(pane) == *"$1" ]]; do
-        ((SECONDS < deadline)) || fail "$2: the line is '$(pane)', not ending in '$1'"
+        ((SECONDS < deadline)) || fail "$shell: the line is '$(pane)', not ending in '$1'"
         sleep 0.1
     done
 }
-tm send-keys -t "$target" "PS1='$ '; source '$build/completion.bash'; clear" Enter
-typed '$' "bash prompt"
-tm send-keys -t "$target" "nimbolarium ex" Tab
-typed '$ nimbolarium export' "bash"
-tm send-keys -t "$target" "de" Tab
-typed '$ nimbolarium export december' "bash month"
-
 mkdir "$work/zfunctions"
 cp "$build/completion.zsh" "$work/zfunctions/_nimbolarium"
-tm new-session -d -s zsh -x 100 -y 10 -c "$work/here" "env PATH='$PATH' zsh -f -i"
-target=zsh
-tm send-keys -t "$target" "PS1='%% '; fpath=('$work/zfunctions' \$fpath); autoload -U compinit; compinit -u -D; clear" Enter
-typed '%' "zsh prompt"
-tm send-keys -t "$target" "nimbolarium ex" Tab
-typed '% nimbolarium export' "zsh"
-tm send-keys -t "$target" "de" Tab
-typed '% nimbolarium export december' "zsh month"
-tm send-keys -t "$target" C-u "nimbolarium -C weather report " Tab
-typed '% nimbolarium -C weather report january' "zsh month in -C"
+declare -A start=([bash]="bash --norc --noprofile -i" [zsh]="zsh -f -i")
+declare -A setup=([bash]="source '$build/completion.bash'"
+                  [zsh]="fpath=('$work/zfunctions' \$fpath); autoload -U compinit; compinit -u -D")
+for shell in bash zsh; do
+    tm new-session -d -s "$shell" -x 100 -y 10 -c "$work/here" "env PATH='$PATH' ${start[$shell]}"
+    tm send-keys -t "$shell" "PS1='> '; ${setup[$shell]}; clear" Enter
+    typed '>'
+    tm send-keys -t "$shell" "nimbolarium ex" Tab
+    typed '> nimbolarium export'
+    tm send-keys -t "$shell" "de" Tab
+    typed '> nimbolarium export december'
+    tm send-keys -t "$shell" C-u "nimbolarium -C weather report " Tab
+    typed '> nimbolarium -C weather report january'
+done
 echo "PASS completion"

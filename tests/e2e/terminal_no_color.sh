@@ -18,14 +18,13 @@ start_pane 'NO_COLOR=1 "$PROG"'
 go
 check_colourless "Welcome to Quorvalind's Nimbolarium"
 check_colourless "Your Choice..."
-tm send-keys -t "$PANE" d
-check_colourless "MASH A Key DUDE"
-tm send-keys -t "$PANE" x
-wait_for_text "Your Choice..."
-tm send-keys -t "$PANE" e
-check_colourless "This function requires VGA."
-tm send-keys -t "$PANE" x
-wait_for_text "Your Choice..."
+# The information page, and the saver, which needs colours.
+for page in "d MASH A Key DUDE" "e This function requires VGA."; do
+    tm send-keys -t "$PANE" "${page%% *}"
+    check_colourless "${page#* }"
+    tm send-keys -t "$PANE" x
+    wait_for_text "Your Choice..."
+done
 tm send-keys -t "$PANE" f
 check_colourless "Chart Menu"
 tm send-keys -t "$PANE" a
