@@ -103,7 +103,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App* imp = app.add_subcommand("import", "Save the records of a CSV or JSON table as a month file");
     imp->add_flag("--force", choices.force, "Replace MONTH if it exists");
     imp->add_flag("--dry-run", choices.dry_run, "Check the table and report, writing nothing");
-    add_choice_option(*imp, "--format", choices.format, {"csv", "json"}, "The table's form; by default JSON when it starts with [");
+    add_choice_option(*imp, "--format", choices.format, {"csv", "json"},
+                      "The table's form; by default JSON when it starts with [");
     imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")
         ->required()
         ->type_name("FILE");
@@ -152,10 +153,14 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     const std::string shown_table = table_file == "-" ? "<stdin>" : table_file;
     int status = kExitOk;
     if (*imp) status = import_month(table, shown_table, month, choices, out, err);
-    else if (*list) status = list_results.deliver([&](const ResultFormat& f, std::ostream& o) { return list_months(all, f, o, err); }, out, err);
-    else if (*report) status = report_results.deliver([&](const ResultFormat& f, std::ostream& o) { return report_month(month, f, o, err); }, out, err);
-    else if (*exp) status = export_results.deliver([&](const ResultFormat& f, std::ostream& o) { return export_month(month, f, o, err); }, out, err);
-    else return {true, kExitOk};
+    else if (*list)
+        status = list_results.deliver([&](const ResultFormat& f, std::ostream& o) { return list_months(all, f, o, err); }, out, err);
+    else if (*report)
+        status = report_results.deliver([&](const ResultFormat& f, std::ostream& o) { return report_month(month, f, o, err); }, out, err);
+    else if (*exp)
+        status = export_results.deliver([&](const ResultFormat& f, std::ostream& o) { return export_month(month, f, o, err); }, out, err);
+    else
+        return {true, kExitOk};
     return written(status);
 }
 
