@@ -20,12 +20,13 @@ printf 'date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidi
 nimbolarium import table.csv december
 nimbolarium -C weather import table.csv january
 printf 'notes\n' >notes.txt
+: >"two words.csv"
 
 # What the bash function offers for the words of a command line (the last one being completed),
-# sorted, one line.
+# sorted, on one line separated by ";".
 offers() {
     bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _nimbolarium
-             printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" "' _ "$build/completion.bash" "$@"
+             printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd";"' _ "$build/completion.bash" "$@"
 }
 while IFS='|' read -r line want; do
     read -ra words <<<"$line"
@@ -34,20 +35,21 @@ while IFS='|' read -r line want; do
     [ "$got" = "$want" ] || fail "bash: '$line<Tab>' offers '$got', not '$want'"
 done <<'TABLE'
 nimbolarium ex|export
-nimbolarium |export import list report
-nimbolarium -|--dir --help --version -C -h
-nimbolarium list --|--all --crlf --format --help --output
-nimbolarium import --|--dry-run --force --format --help
+nimbolarium |export;import;list;report
+nimbolarium -|--dir;--help;--version;-C;-h
+nimbolarium list --|--all;--crlf;--format;--help;--output
+nimbolarium import --|--dry-run;--force;--format;--help
 nimbolarium report de|december
 nimbolarium report |december
-nimbolarium export --format |csv json
+nimbolarium export --format |csv;json
 nimbolarium list --format j|json
 nimbolarium -C weather export |january
 nimbolarium --dir weather report j|january
-nimbolarium import t|table.csv
+nimbolarium import ta|table.csv
 nimbolarium import table.csv |december
 nimbolarium -C w|weather
 nimbolarium export -o n|notes.txt
+nimbolarium import tw|two words.csv
 nimbolarium report december |
 TABLE
 
