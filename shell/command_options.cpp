@@ -37,9 +37,9 @@ void add_choice_option(CLI::App& cmd, const std::string& name, std::string& valu
 
 Results::Results(CLI::App& cmd, const std::vector<std::string>& formats) {
     format_.name = formats.front();
-    std::string others;
-    for (std::size_t i = 1; i < formats.size(); ++i) others += (i > 1 ? ", " : "") + formats[i];
-    add_choice_option(cmd, "--format", format_.name, formats, formats.front() + " (the default), or " + others);
+    std::string forms = "Form of the results: " + formats.front() + " (the default)";
+    for (std::size_t i = 1; i < formats.size(); ++i) forms += (i + 1 < formats.size() ? ", " : " or ") + formats[i];
+    add_choice_option(cmd, "--format", format_.name, formats, forms);
     // A relative FILE names a file where the program was started, whatever directory -C names.
     auto anchor = [this](const std::string& v) {
         place_ = v;
