@@ -144,7 +144,7 @@ std::string bash(const std::vector<Command>& commands, const std::string& progra
            "complete -F " + f + " " + program + "\n";
 }
 
-// Text inside a single-quoted _arguments spec's [description].
+// Text inside a single-quoted _arguments entry's [description].
 std::string zsh_text(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -167,16 +167,16 @@ std::string zsh_action(const Arg& a, const std::string& program) {
     return "";
 }
 
-// The _arguments specs of a command's options and positional arguments.
-std::string zsh_specs(const Command& c, const std::string& program, const std::string& indent) {
+// The _arguments entries of a command's options and positional arguments.
+std::string zsh_entries(const Command& c, const std::string& program, const std::string& indent) {
     std::string out;
     for (const Arg& o : c.options) {
-        std::string spec = "'";
-        if (o.names.size() > 1) spec = "'(" + joined(o.names) + ")'{" + o.names[0] + "," + o.names[1] + "}'";
-        else spec += o.names[0];
-        spec += "[" + zsh_text(o.description) + "]";
-        if (o.takes != Takes::nothing) spec += ":" + zsh_text(o.label) + ":" + zsh_action(o, program);
-        out += indent + spec + "' \\\n";
+        std::string entry = "'";
+        if (o.names.size() > 1) entry = "'(" + joined(o.names) + ")'{" + o.names[0] + "," + o.names[1] + "}'";
+        else entry += o.names[0];
+        entry += "[" + zsh_text(o.description) + "]";
+        if (o.takes != Takes::nothing) entry += ":" + zsh_text(o.label) + ":" + zsh_action(o, program);
+        out += indent + entry + "' \\\n";
     }
     for (const Arg& p : c.positionals) out += indent + "':" + zsh_text(p.label) + ":" + zsh_action(p, program) + "' \\\n";
     return out;
@@ -188,7 +188,7 @@ std::string zsh(const std::vector<Command>& commands, const std::string& program
     for (const Command& c : commands) {
         if (c.name.empty()) continue;
         described += "        '" + c.name + ":" + zsh_text(c.description) + "'\n";
-        cases += "        " + c.name + ")\n            _arguments \\\n" + zsh_specs(c, program, "                ") +
+        cases += "        " + c.name + ")\n            _arguments \\\n" + zsh_entries(c, program, "                ") +
                  "                && ret=0 ;;\n";
     }
     return "#compdef " + program + "\n# zsh completion for " + program + ", made by `" + program +
@@ -202,7 +202,7 @@ std::string zsh(const std::vector<Command>& commands, const std::string& program
            f + "() {\n"
            "    local curcontext=$curcontext state line ret=1 nimbo_dir nimbo_program=$words[1]\n"
            "    typeset -A opt_args\n"
-           "    _arguments -C \\\n" + zsh_specs(commands.front(), program, "        ") +
+           "    _arguments -C \\\n" + zsh_entries(commands.front(), program, "        ") +
            "        '1:command:->command' \\\n"
            "        '*::argument:->argument' && ret=0\n"
            "    nimbo_dir=${opt_args[-C]:-${opt_args[--dir]}}\n"
