@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Export and import speed over 1,000 month files, one program run per file as a script would do
 # it: makes the months (31 records each, UTF-8 text), exports each as CSV and as JSON, imports
-# every CSV into a second directory, checks that each month came back byte for byte, and prints
+# every CSV and every JSON table into other directories, checks that each month came back byte
+# for byte, and prints
 # files per second; then the same inside one process (tests/bench/month_tables.cpp). Usage: measure_month_files.sh [path/to/nimbolarium] [number of files]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,7 @@ prog=${prog:-$repo/build/nimbolarium}
 prog=$(realpath "$prog")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/months" "$work/csv" "$work/json" "$work/back"
+mkdir "$work/months" "$work/csv" "$work/json" "$work/back" "$work/back-json"
 
 # One month of 31 days, imported once and copied: the months to measure with.
 {
@@ -41,7 +42,15 @@ start=$(now)
 for c in "$work"/csv/*.csv; do n=${c##*/}; "$prog" -C "$work/back" import "$c" "${n%.csv}"; done
 import_ns=$(($(now) - start))
 
-for m in "$work"/months/*; do cmp -s "$m" "$work/back/${m##*/}" || { echo "FAIL: ${m##*/} did not come back byte for byte" >&2; exit 1; }; done
+start=$(now)
+for j in "$work"/json/*.json; do n=${j##*/}; "$prog" -C "$work/back-json" import "$j" "${n%.json}"; done
+import_json_ns=$(($(now) - start))
+
+for m in "$work"/months/*; do
+    for back in back back-json; do
+        cmp -s "$m" "$work/$back/${m##*/}" || { echo "FAIL: ${m##*/} did not come back byte for byte from $back" >&2; exit 1; }
+    done
+done
 
 # For comparison: starting the program and printing its version, the floor of one run per file.
 start=$(now)
@@ -52,5 +61,6 @@ echo "$files month files of 31 records; every one imported back byte for byte"
 echo "export csv:   $(rate "$csv_ns")"
 echo "export json:  $(rate "$json_ns")"
 echo "import csv:   $(rate "$import_ns")"
+echo "import json:  $(rate "$import_json_ns")"
 echo "program start alone (--version): $(rate "$start_ns")"
 "$repo/build/tests/month_tables_bench" "$files"

@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/command_options.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/station_commands.hpp"
-#include "weatherlog/weather.hpp"
 
 namespace nimbo {
 namespace {
@@ -19,24 +20,17 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR]                          start the menu program
   nimbolarium [-C DIR] list [--all]             month files: name, records, first and last date
   nimbolarium [-C DIR] report MONTH             the month's report
-  nimbolarium [-C DIR] export [--format csv|json] MONTH
-                                                the records in use, to standard output
-  nimbolarium [-C DIR] import [--force] CSVFILE MONTH
-                                                save a CSV table as a month (- reads stdin)
-  nimbolarium [-C DIR] summary [--format text|csv|json] YYYY|YYYY-MM
-                                                the station's summary of a year or a month
-  nimbolarium [-C DIR] records [--format text|json]
-                                                the station's records
+  nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
+  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH
+                                                save a CSV or JSON table as a month (- reads stdin)
+  nimbolarium [-C DIR] summary YYYY|YYYY-MM     the station's summary of a year or a month
+  nimbolarium [-C DIR] records                  the station's records
   nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
                                                 WHAT: YYYY, YYYY-MM or a month file
   (summary, records and chart take the directory's month files, or --files FILE ...;
   --strict makes a left-out record an error)
+Commands with results take -o FILE (saved whole, never over a month file) and --format.
 Exit status: 0 success, 1 data or file error, 2 usage error.)";
-
-// A month name as the load and save prompts take it: one word of at most 14 bytes.
-bool month_name(const std::string& name) {
-    return !name.empty() && name.size() < sizeof filename && name.find_first_of(" \t\n\v\f\r") == std::string::npos;
-}
 
 // A month's table is a few kilobytes; anything far larger (a device that never ends, the wrong
 // file) is refused before it fills the memory.
@@ -97,22 +91,35 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     std::string dir;
     app.add_option("-C,--dir", dir, "Take month names in DIR instead of the current directory")->type_name("DIR");
     app.require_subcommand(0, 1);
+    std::string completion;
+    add_choice_option(app, "--completion", completion, {"bash", "zsh"}, "Print the completion script for bash or zsh");
+    app.get_option("--completion")->group("");
 
-    bool all = false, force = false;
-    std::string month, format = "csv", csv_file;
+    bool all = false;
+    ImportChoices choices;
+    std::string month, table_file;
     CLI::App* list = app.add_subcommand("list", "List the month files in the directory");
     list->add_flag("--all", all, "Also list the other files, with the reason each is not a month file");
+    Results list_results(*list, {"text", "csv", "json"});
     CLI::App* report = app.add_subcommand("report", "Print the month's report");
-    report->add_option("MONTH", month, "Month file")->required();
-    CLI::App* exp = app.add_subcommand("export", "Write the month's records in use to standard output");
-    exp->add_option("--format", format, "csv (the default) or json")->check(CLI::IsMember({"csv", "json"}));
-    exp->add_option("MONTH", month, "Month file")->required();
-    CLI::App* imp = app.add_subcommand("import", "Save the rows of a CSV table as a month file");
-    imp->add_flag("--force", force, "Replace MONTH if it exists");
-    imp->add_option("CSVFILE", csv_file, "CSV table with a header row; - reads standard input")->required();
-    imp->add_option("MONTH", month, "Month file to write")->required();
+    add_month_argument(*report, month);
+    Results report_results(*report, {"text", "csv", "json"});
+    CLI::App* exp = app.add_subcommand("export", "Write the month's records in use");
+    add_month_argument(*exp, month);
+    Results export_results(*exp, {"csv", "json"});
+    CLI::App* imp = app.add_subcommand("import", "Save the records of a CSV or JSON table as a month file");
+    imp->add_flag("--force", choices.force, "Replace MONTH if it exists");
+    imp->add_flag("--dry-run", choices.dry_run, "Check the table and report, writing nothing");
+    add_choice_option(*imp, "--format", choices.format, {"csv", "json"},
+                      "The table's form; by default JSON when it starts with [");
+    imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")
+        ->required()
+        ->type_name("FILE");
+    add_month_argument(*imp, month, "Month file to write");
     StationCommands station;
     add_station_commands(app, station);
+    Results summary_results(*station.summary, {"text", "csv", "json"});
+    Results records_results(*station.records, {"text", "json"});
 
     // A full disk or a closed pipe must not look like success.
     auto written = [&](int status) -> Invocation {
@@ -132,16 +139,14 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         err << "nimbolarium: " << e.what() << "\nRun with --help for more information.\n";
         return {false, kExitUsage};
     }
-
-    std::string csv;
-    if (*imp) {
-        if (!month_name(month)) {
-            err << "nimbolarium: " << month << ": a month name is one word of at most 14 bytes\n";
-            return {false, kExitUsage};
-        }
-        // The table is named relative to where the program was started, the month to DIR.
-        if (!read_all(csv_file, in, csv, err)) return {false, kExitData};
+    if (!completion.empty()) {
+        out << completion_script(app, completion);
+        return written(kExitOk);
     }
+
+    std::string table;
+    // The table is named relative to where the program was started, the month to DIR.
+    if (*imp && !read_all(table_file, in, table, err)) return {false, kExitData};
     if (!dir.empty()) {
         struct stat st;
         const char* why = nullptr;
@@ -156,18 +161,28 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
             return {false, kExitUsage};
         }
     }
-    if (*imp) return {false, import_month(csv, csv_file == "-" ? "<stdin>" : csv_file, month, force, err)};
+    const std::string shown_table = table_file == "-" ? "<stdin>" : table_file;
     int status = kExitOk;
-    if (*list) status = list_months(all, out, err);
-    else if (*report) status = report_month(month, out, err);
-    else if (*exp) status = export_month(month, format, out, err);
-    else if (*station.summary) status = summary_command(station.source, station.period, station.format, out, err);
-    else if (*station.records) status = records_command(station.source, station.format, out, err);
+    if (*imp) status = import_month(table, shown_table, month, choices, out, err);
+    else if (*list)
+        status = list_results.deliver([&](const ResultFormat& f, std::ostream& o) { return list_months(all, f, o, err); }, out, err);
+    else if (*report)
+        status = report_results.deliver([&](const ResultFormat& f, std::ostream& o) { return report_month(month, f, o, err); }, out, err);
+    else if (*exp)
+        status = export_results.deliver([&](const ResultFormat& f, std::ostream& o) { return export_month(month, f, o, err); }, out, err);
+    else if (*station.summary)
+        status = summary_results.deliver(
+            [&](const ResultFormat& f, std::ostream& o) { return summary_command(station.source, station.period, f, o, err); },
+            out, err);
+    else if (*station.records)
+        status = records_results.deliver(
+            [&](const ResultFormat& f, std::ostream& o) { return records_command(station.source, f, o, err); }, out, err);
     else if (*station.chart) {
         auto draw = chart_command(station.source, station.kind, station.what, err, &status);
         if (draw) return {false, kExitOk, std::move(draw)};
     }
-    else return {true, kExitOk};
+    else
+        return {true, kExitOk};
     return written(status);
 }
 

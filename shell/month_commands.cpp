@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <sys/stat.h>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "weatherlog/month_import.hpp"
 #include "weatherlog/month_read.hpp"
 #include "weatherlog/month_view.hpp"
+#include "weatherlog/report_tables.hpp"
 #include "weatherlog/report.hpp"
 #include "weatherlog/safe_save.hpp"
 #include "weatherlog/station/station.hpp"
@@ -43,75 +45,112 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-int list_months(bool all, std::ostream& out, std::ostream& err) {
+int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err) {
     std::string why;
     std::vector<std::string> names = station::directory_entries(".", all, &why);
     if (!why.empty()) {
         err << "nimbolarium: cannot read the directory: " << why << '\n';
         return kExitData;
     }
+    std::string_view eol = format.line_end();
+    if (format.name == "csv") out << "name,records,first,last,problem" << eol;
+    std::vector<std::string> entries;  // JSON objects
     for (const std::string& name : names) {
         LoadedMonth m;
         MonthRead got = read_month(name.c_str(), m.count, m.slots);
         if (got.status != MonthRead::loaded && !all) continue;
-        out << padded(shown_text(name), 14) << ' ';
-        if (got.status == MonthRead::cant_open) {
-            out << "cannot open: " << got.reason << '\n';
-        } else if (got.status == MonthRead::not_month) {
-            out << "not a month file: " << got.reason << '\n';
+        std::string shown = shown_text(name), problem;
+        if (got.status != MonthRead::loaded) problem = got.problem();
+        auto days = m.days();
+        std::string first = days.empty() ? "" : field_text(days.front().date);
+        std::string last = days.empty() ? "" : field_text(days.back().date);
+        if (format.name == "json") {
+            auto text = [](const std::string& s) { return s.empty() ? std::string("null") : nlohmann::json(s).dump(); };
+            entries.push_back("{\"name\": " + text(shown) + ", \"records\": " +
+                              (problem.empty() ? std::to_string(m.count) : "null") + ", \"first\": " + text(first) +
+                              ", \"last\": " + text(last) + ", \"problem\": " + text(problem) + "}");
+        } else if (format.name == "csv") {
+            out << csv_field(shown) << ',' << (problem.empty() ? std::to_string(m.count) : "") << ',' << csv_field(first)
+                << ',' << csv_field(last) << ',' << csv_field(problem) << eol;
         } else {
-            auto days = m.days();
+            out << padded(shown, 14) << ' ';
+            if (!problem.empty()) {
+                out << problem << '\n';
+                continue;
+            }
             char count[8];
             std::snprintf(count, sizeof count, "%2d", m.count);
-            std::string first = days.empty() ? "--/--/--" : field_text(days.front().date);
-            std::string last = days.empty() ? "--/--/--" : field_text(days.back().date);
-            out << count << "  " << padded(first, 8) << "  " << last << '\n';
+            out << count << "  " << padded(days.empty() ? "--/--/--" : first, 8) << "  "
+                << (days.empty() ? "--/--/--" : last) << '\n';
         }
+    }
+    // One object a line, in the way export writes its records.
+    if (format.name == "json") {
+        out << '[';
+        for (std::size_t i = 0; i < entries.size(); ++i) out << (i ? ",\n  " : "\n  ") << entries[i];
+        out << (entries.empty() ? "]\n" : "\n]\n");
     }
     return kExitOk;
 }
 
-int report_month(const std::string& month, std::ostream& out, std::ostream& err) {
+int report_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err) {
     LoadedMonth m;
     if (!load(month, m, err)) return kExitData;
     if (m.count == 0) err << "nimbolarium: " << shown_text(month) << ": no records in use\n";
-    for (const std::string& line : report_lines(m.days())) out << line;
+    if (format.name == "json") out << report_json(m.days());
+    else if (format.name == "csv") out << report_csv(m.days(), format.line_end());
+    else
+        for (const std::string& line : report_lines(m.days())) out << line;
     return kExitOk;
 }
 
-int export_month(const std::string& month, std::string_view format, std::ostream& out, std::ostream& err) {
+int export_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err) {
     LoadedMonth m;
     if (!load(month, m, err)) return kExitData;
-    out << (format == "json" ? month_json(m.days()) : month_csv(m.days()));
+    out << (format.name == "json" ? month_json(m.days()) : month_csv(m.days(), format.line_end()));
     return kExitOk;
 }
 
-int import_month(std::string_view csv, std::string_view file, const std::string& month, bool force, std::ostream& err) {
+int saved_or_said(SaveResult saved, const std::string& shown, std::ostream& err) {
+    switch (saved) {
+    case SaveResult::Stored: return kExitOk;
+    case SaveResult::NotConfirmed: break;
+    case SaveResult::CantOpen: err << "nimbolarium: " << shown_text(shown) << ": cannot write there\n"; break;
+    case SaveResult::CantWrite:
+        err << "nimbolarium: " << shown_text(shown) << ": writing failed; the old file is as it was\n";
+        break;
+    }
+    return kExitData;
+}
+
+int import_month(std::string_view table, std::string_view file, const std::string& month, const ImportChoices& choices,
+                 std::ostream& out, std::ostream& err) {
     std::string shown = shown_text(month);
     auto exists = [&] {
         err << "nimbolarium: " << shown << ": exists; --force replaces it\n";
         return kExitData;
     };
     struct stat st;
-    if (!force && ::lstat(month.c_str(), &st) == 0) return exists();
-    MonthTable table = read_month_csv(csv, file);
-    if (!table.problems.empty()) {
-        for (const std::string& p : table.problems) err << p << '\n';
+    if (!choices.force && ::lstat(month.c_str(), &st) == 0) return exists();
+    bool json = choices.format.empty() ? looks_like_json(table) : choices.format == "json";
+    MonthTable got = json ? read_month_json(table, file) : read_month_csv(table, file);
+    if (!got.problems.empty()) {
+        for (const std::string& p : got.problems) err << p << '\n';
         err << "nimbolarium: " << shown << ": not written\n";
         return kExitData;
     }
-    weather slots[kSlots]{};
-    std::copy(table.days.begin(), table.days.end(), slots);
-    MonthBytes bytes = encode_month(static_cast<std::int16_t>(table.days.size()), slots);
-    // Asked again by the save itself, for a month that appeared while the table was read.
-    auto absent = [&](const FileStamp& there) { return force || there.path.empty(); };
-    switch (save_file(month.c_str(), bytes, absent)) {
-    case SaveResult::Stored: return kExitOk;
-    case SaveResult::NotConfirmed: return exists();
-    case SaveResult::CantOpen: err << "nimbolarium: " << shown << ": cannot write there\n"; break;
-    case SaveResult::CantWrite: err << "nimbolarium: " << shown << ": writing failed; the old file is as it was\n"; break;
+    if (choices.dry_run) {
+        out << shown << ": " << got.days.size() << (got.days.size() == 1 ? " record" : " records")
+            << " sound; not written (--dry-run)\n";
+        return kExitOk;
     }
-    return kExitData;
+    weather slots[kSlots]{};
+    std::copy(got.days.begin(), got.days.end(), slots);
+    MonthBytes bytes = encode_month(static_cast<std::int16_t>(got.days.size()), slots);
+    // Asked again by the save itself, for a month that appeared while the table was read.
+    auto absent = [&](const FileStamp& there) { return choices.force || there.path.empty(); };
+    SaveResult saved = save_file(month.c_str(), bytes, absent);
+    return saved == SaveResult::NotConfirmed ? exists() : saved_or_said(saved, month, err);
 }
 
 }  // namespace nimbo

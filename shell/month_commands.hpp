@@ -6,19 +6,34 @@
 #include <string>
 #include <string_view>
 
+#include "shell/command_options.hpp"
+#include "weatherlog/safe_save.hpp"
+
 namespace nimbo {
 
 constexpr int kExitOk = 0, kExitData = 1, kExitUsage = 2;
 
-// One line per month file, sorted by name: name, record count, first and last date in use.
-// Other entries are left out, or with all listed with the reason (hidden names included).
-int list_months(bool all, std::ostream& out, std::ostream& err);
-// The monthly report's lines.
-int report_month(const std::string& month, std::ostream& out, std::ostream& err);
-// The records in use as CSV or JSON (format "csv" or "json").
-int export_month(const std::string& month, std::string_view format, std::ostream& out, std::ostream& err);
-// Checks the CSV text (file names it in the problems) and only when every row is sound saves it
-// as month; an existing month is replaced only when force is set.
-int import_month(std::string_view csv, std::string_view file, const std::string& month, bool force, std::ostream& err);
+// The month files, sorted by name: name, record count, first and last date in use; with all,
+// the other entries too (hidden names included) with the reason each is not a month file.
+// Text: one line each; CSV: name,records,first,last,problem; JSON: an array of objects with
+// those keys (null where the CSV is empty).
+int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err);
+// The monthly report: its lines, or its figures as CSV or JSON.
+int report_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err);
+// The records in use as CSV or JSON.
+int export_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err);
+
+struct ImportChoices {
+    bool force = false;    // an existing month is replaced
+    bool dry_run = false;  // everything is checked, nothing written
+    std::string format;    // "csv", "json", or empty to tell by the table's first byte
+};
+// Checks the table (file names it in the problems) and only when every record is sound saves it
+// as month; a dry run says on out how many records would be written instead.
+int import_month(std::string_view table, std::string_view file, const std::string& month, const ImportChoices& choices,
+                 std::ostream& out, std::ostream& err);
+
+// 0 for a file stored, else 1 with a message on err naming the file as shown.
+int saved_or_said(SaveResult saved, const std::string& shown, std::ostream& err);
 
 }  // namespace nimbo

@@ -50,7 +50,7 @@ const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
 
 }  // namespace
 
-int summary_command(const StationSource& source, const std::string& period, std::string_view format, std::ostream& out,
+int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err) {
     std::optional<station::Period> p = station::parse_period(period);
     if (!p) {
@@ -65,25 +65,25 @@ int summary_command(const StationSource& source, const std::string& period, std:
     if (p->month) {
         station::MonthSummary m = station::month_summary(*s, p->year, p->month);
         say_empty(m.summary, station::period_text(p->year, p->month));
-        out << (format == "json"  ? station::summary_json(m)
-                : format == "csv" ? station::summary_csv(m)
+        out << (format.name == "json"  ? station::summary_json(m)
+                : format.name == "csv" ? station::summary_csv(m, format.line_end())
                                   : station::summary_text(m, station_name()));
     } else {
         station::YearSummary y = station::year_summary(*s, p->year);
         say_empty(y.summary, station::period_text(p->year));
-        out << (format == "json"  ? station::summary_json(y)
-                : format == "csv" ? station::summary_csv(y)
+        out << (format.name == "json"  ? station::summary_json(y)
+                : format.name == "csv" ? station::summary_csv(y, format.line_end())
                                   : station::summary_text(y, station_name()));
     }
     return kExitOk;
 }
 
-int records_command(const StationSource& source, std::string_view format, std::ostream& out, std::ostream& err) {
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err) {
     auto s = load(source, err);
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format == "json" ? station::records_json(r) : station::records_text(r, station_name()));
+    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station_name()));
     return kExitOk;
 }
 
@@ -140,15 +140,13 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
         [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
-    c.summary->add_option("--format", c.format, "text (the default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     station_options(c.summary);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
-    c.records->add_option("--format", c.format, "text (the default) or json")->check(CLI::IsMember({"text", "json"}));
     station_options(c.records);
     c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
-    c.chart->add_option("--kind", c.kind, "high (the default), low, humidity, rain or snow")
-        ->check(CLI::IsMember({"high", "low", "humidity", "rain", "snow"}));
+    add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow"},
+                      "What to chart: high (the default), low, humidity, rain or snow");
     station_options(c.chart);
     c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
 }

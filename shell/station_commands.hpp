@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/command_options.hpp"
+
 namespace CLI {
 class App;
 }
@@ -21,9 +23,9 @@ struct StationSource {
     bool strict = false;
 };
 
-int summary_command(const StationSource& source, const std::string& period, std::string_view format, std::ostream& out,
+int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err);
-int records_command(const StationSource& source, std::string_view format, std::ostream& out, std::ostream& err);
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err);
 
 // A chart to draw on the terminal: run, once the terminal is the console's, it shows the chart
 // until a key and returns the exit status, with why in message when it could not draw it.
@@ -39,7 +41,7 @@ struct StationCommands {
     CLI::App* records = nullptr;
     CLI::App* chart = nullptr;
     StationSource source;
-    std::string period, format = "text", kind = "high", what;
+    std::string period, kind = "high", what;
 };
 void add_station_commands(CLI::App& app, StationCommands& c);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program and its manual page in place, and the page renders cleanly.
+# `cmake --install` puts the program, its completions, its debug information and its manual page
+# in place, and the page renders cleanly.
 set -euo pipefail
 build=$1
 dest=$(mktemp -d)
@@ -10,7 +11,12 @@ test -x "$dest/usr/bin/nimbolarium" || { echo "program not installed"; exit 1; }
 sections=$(readelf -S -W "$dest/usr/bin/nimbolarium")
 if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then echo "installed program is not stripped"; exit 1; fi
 grep -q '\.gnu_debuglink' <<<"$sections" || { echo "installed program does not name its debug file"; exit 1; }
-readelf -S -W "$build/nimbolarium.debug" | grep -q '\.debug_info' || { echo "no debug information kept"; exit 1; }
+readelf -S -W "$build/nimbolarium.debug" 2>/dev/null | grep -q '\.debug_info' || { echo "no debug information kept"; exit 1; }
+id=$(readelf -n "$dest/usr/bin/nimbolarium" 2>/dev/null | sed -n 's/.*Build ID: //p')
+test -f "$dest/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" || { echo "debug file not installed by build ID"; exit 1; }
+for f in share/bash-completion/completions/nimbolarium share/zsh/vendor-completions/_nimbolarium; do
+  test -s "$dest/usr/$f" || { echo "/usr/$f not installed"; exit 1; }
+done
 page="$dest/usr/share/man/man1/nimbolarium.1.gz"
 test -f "$page" || { echo "manual page not installed"; exit 1; }
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)

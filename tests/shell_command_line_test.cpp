@@ -85,18 +85,34 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         int status;
         std::string output = "";  // where standard output goes instead
     };
-    const std::string header = std::string(kHeader) + "\r\n";
+    const std::string header = std::string(kHeader) + "\r\n", lf = std::string(kHeader) + "\n";
+    const std::string good = header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n";
+    auto json_row_with = [](const std::string& high) {
+        return R"({"date": "12/05/26", "high": )" + high +
+               R"(, "low": 2, "barometer": 3, "tendency": "a", "wind": "b", "speed": 4, "cloud": "c", "cover": 5, )"
+               R"("rain": 6, "snow": 7, "humidity": 8, "comment": "d"})";
+    };
+    const std::string json_row = json_row_with("1");
     const Case cases[] = {
         {{"--version"}, "", "nimbolarium 8.0\n", "", 0},
-        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] CSVFILE MONTH\n", "", 0},
+        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH\n", "", 0},
         {{"export", "--help"}, "", "...--format", "", 0},
         {{"--bogus"}, "", "", std::string("nimbolarium: The following argument was not expected: --bogus\n") + kUsageHint, 2},
         {{"frobnicate"}, "", "", std::string("nimbolarium: The following argument was not expected: frobnicate\n") + kUsageHint, 2},
         {{"report"}, "", "", std::string("nimbolarium: MONTH is required\n") + kUsageHint, 2},
-        {{"export", "--format", "xml", "december"}, "", "", std::string("nimbolarium: --format: xml not in {csv,json}\n") + kUsageHint, 2},
+        {{"export", "--format", "xml", "december"}, "", "", std::string("nimbolarium: --format: xml is not one of csv|json\n") + kUsageHint, 2},
+        {{"report", "--format", "pdf", "december"}, "", "", std::string("nimbolarium: --format: pdf is not one of text|csv|json\n") + kUsageHint, 2},
+        {{"import", "--format", "xml", "-", "m"}, "", "", std::string("nimbolarium: --format: xml is not one of csv|json\n") + kUsageHint, 2},
+        {{"report", "-o"}, "", "", std::string("nimbolarium: --output: 1 required FILE missing\n") + kUsageHint, 2},
         {{"-C", "nowhere", "list"}, "", "", "nimbolarium: --dir nowhere: no such directory\n", 2},
         {{"--dir", "short"}, "", "", "nimbolarium: --dir short: not a directory\n", 2},
-        {{"import", "-", "fifteen-bytes-x"}, "", "", "nimbolarium: fifteen-bytes-x: a month name is one word of at most 14 bytes\n", 2},
+        // A month name that is not one word of at most 14 bytes is a usage error on every command;
+        // a name that is one but no month file is a file error.
+        {{"import", "-", "fifteen-bytes-x"}, "", "",
+         std::string("nimbolarium: MONTH: 'fifteen-bytes-x' is not a month name, one word of at most 14 bytes\n") + kUsageHint, 2},
+        {{"report", "two words"}, "", "",
+         std::string("nimbolarium: MONTH: 'two words' is not a month name, one word of at most 14 bytes\n") + kUsageHint, 2},
+        {{"export", ""}, "", "", std::string("nimbolarium: MONTH: '' is not a month name, one word of at most 14 bytes\n") + kUsageHint, 2},
         {{"report", "nosuch"}, "", "", "nimbolarium: nosuch: cannot open: No such file or directory\n", 1},
         {{"report", "short"}, "", "", "nimbolarium: short: not a month file: 10 bytes, a month file has 4866\n", 1},
         {{"export", "subdir"}, "", "", "nimbolarium: subdir: not a month file: a directory\n", 1},
@@ -126,7 +142,8 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"--version"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
         {{"--help"}, "", "", "nimbolarium: cannot write the output\n", 1, "/dev/full"},
         {{"report", "empty"}, "", "", "nimbolarium: empty: no records in use\n", 0},
-        {{"export", "empty"}, "", header, "", 0},
+        {{"export", "empty"}, "", lf, "", 0},
+        {{"export", "--crlf", "empty"}, "", header, "", 0},
         {{"export", "--format", "json", "empty"}, "", "[]\n", "", 0},
         {{"list"}, "", "december        2  12/01/26  12/02/26\nempty           0  --/--/--  --/--/--\n", "", 0},
         {{"list", "--all"}, "",
@@ -139,10 +156,61 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "table.csv      not a month file: 116 bytes, a month file has 4866\n", "", 0},
         // Month names are taken in --dir, the table to import where the program was started.
         {{"-C", "subdir", "export", "inner"}, "",
-         header + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\r\n", "", 0},
+         lf + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\n", "", 0},
         {{"-C", "subdir", "import", "-", "inner"}, "", "", "nimbolarium: inner: exists; --force replaces it\n", 1},
         {{"-C", "subdir", "import", "table.csv", "fresh"}, "", "", "", 0},
-        {{"-C", "subdir", "export", "fresh"}, "", header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n", "", 0},
+        {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n", "", 0},
+        // Results in other forms.
+        {{"list", "--format", "csv", "--crlf"}, "",
+         "name,records,first,last,problem\r\ndecember,2,12/01/26,12/02/26,\r\nempty,0,,,\r\n", "", 0},
+        {{"list", "--all", "--format", "json"}, "",
+         "[\n  {\"name\": \".hidden\", \"records\": null, \"first\": null, \"last\": null, "
+         "\"problem\": \"not a month file: 3 bytes, a month file has 4866\"},\n"
+         "  {\"name\": \"december\", \"records\": 2, \"first\": \"12/01/26\", \"last\": \"12/02/26\", \"problem\": null},\n"
+         "  {\"name\": \"empty\", \"records\": 0, \"first\": null, \"last\": null, \"problem\": null},\n"
+         "  {\"name\": \"fifo\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a FIFO\"},\n"
+         "  {\"name\": \"short\", \"records\": null, \"first\": null, \"last\": null, "
+         "\"problem\": \"not a month file: 10 bytes, a month file has 4866\"},\n"
+         "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\"},\n"
+         "  {\"name\": \"table.csv\", \"records\": null, \"first\": null, \"last\": null, "
+         "\"problem\": \"not a month file: 116 bytes, a month file has 4866\"}\n]\n", "", 0},
+        {{"-C", "empty", "list", "--format", "json"}, "", "", "nimbolarium: --dir empty: not a directory\n", 2},
+        {{"report", "--format", "csv", "december"}, "",
+         "figure,value,date\nlow_temperature,-3,12/01/26\nhigh_temperature,50,12/02/26\naverage_high,47,\naverage_low,8,\n"
+         "average_humidity,77,\nlow_barometer,29.92,12/02/26\nhigh_barometer,30.15,12/01/26\nmost_rain,1.5,12/02/26\n"
+         "total_rain,1.51,\nmost_snow,0,\ntotal_snow,0,\n", "", 0},
+        {{"report", "--format", "json", "december"}, "",
+         "{\"records\": 2,\n \"low_temperature\": {\"value\": -3, \"date\": \"12/01/26\"},\n"
+         " \"high_temperature\": {\"value\": 50, \"date\": \"12/02/26\"},\n \"average_high\": 47,\n \"average_low\": 8,\n"
+         " \"average_humidity\": 77,\n \"low_barometer\": {\"value\": 29.92, \"date\": \"12/02/26\"},\n"
+         " \"high_barometer\": {\"value\": 30.15, \"date\": \"12/01/26\"},\n \"most_rain\": {\"value\": 1.5, \"date\": \"12/02/26\"},\n"
+         " \"total_rain\": 1.51,\n \"most_snow\": {\"value\": 0, \"date\": null},\n \"total_snow\": 0}\n", "", 0},
+        {{"report", "--format", "json", "empty"}, "",
+         "{\"records\": 0,\n \"low_temperature\": {\"value\": null, \"date\": null},\n"
+         " \"high_temperature\": {\"value\": null, \"date\": null},\n \"average_high\": null,\n \"average_low\": null,\n"
+         " \"average_humidity\": null,\n \"low_barometer\": {\"value\": null, \"date\": null},\n"
+         " \"high_barometer\": {\"value\": null, \"date\": null},\n \"most_rain\": {\"value\": null, \"date\": null},\n"
+         " \"total_rain\": null,\n \"most_snow\": {\"value\": null, \"date\": null},\n \"total_snow\": null}\n",
+         "nimbolarium: empty: no records in use\n", 0},
+        // Results are never written over a month file, nor a file at all when the command fails.
+        {{"export", "-o", "december", "empty"}, "", "", "nimbolarium: december: a month file; results are not written over it\n", 1},
+        {{"report", "-o", "table.csv", "nosuch"}, "", "", "nimbolarium: nosuch: cannot open: No such file or directory\n", 1},
+        {{"report", "-o", "nowhere/r.txt", "december"}, "", "", "nimbolarium: nowhere/r.txt: cannot write there\n", 1},
+        {{"export", "-o", "-", "empty"}, "", lf, "", 0},
+        // A dry run checks everything a real one does and writes nothing.
+        {{"import", "--dry-run", "-", "m"}, good, "m: 1 record sound; not written (--dry-run)\n", "", 0},
+        {{"import", "--dry-run", "-", "m"}, "[\n" + json_row + ",\n" + json_row + "\n]\n", "m: 2 records sound; not written (--dry-run)\n", "", 0},
+        {{"import", "--dry-run", "--force", "table.csv", "december"}, "", "december: 1 record sound; not written (--dry-run)\n", "", 0},
+        {{"import", "--dry-run", "table.csv", "december"}, "", "", "nimbolarium: december: exists; --force replaces it\n", 1},
+        {{"import", "--dry-run", "-", "m"}, header + "12/01/26,warm\n", "",
+         "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
+         "nimbolarium: m: not written\n", 1},
+        // JSON, told by its first byte or by --format, checked as CSV is, at the line of the object.
+        {{"import", "-", "m"}, "\xEF\xBB\xBF \n[" + json_row + ",\n\n " + json_row_with("1.5") +
+         ",\n\"x\"]", "",
+         "<stdin>:4: high: not a whole number\n<stdin>:5: row: not an object\nnimbolarium: m: not written\n", 1},
+        {{"import", "--format", "json", "-", "m"}, good, "",
+         "<stdin>:1: json: syntax error while parsing value - invalid literal; last read: 'd'\nnimbolarium: m: not written\n", 1},
         // With no command the menu program runs, in --dir too.
         {{"-C", "subdir"}, "BAinner\nx", "...    Current # of Records: 1\n", "", 0},
     };
@@ -160,6 +228,52 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
     }
     EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "december", "empty", "fifo", "short", "subdir", "table.csv"}))
         << "a command wrote a file";
+}
+
+TEST_F(CommandLine, FilesWritten) {
+    auto text = [](const std::string& name) {
+        std::ifstream f(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    const std::string csv = std::string(kHeader) + "\n12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\n"
+                            "12/02/26,50,20,29.92,Falling,S,5,,100,1.5,0,90,\n";
+    Ran json = run({"export", "--format", "json", "december"}, "", "");
+    ASSERT_EQ(json.status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, out, err;
+        int status;
+        std::string file, content;  // what the file named holds afterwards
+    };
+    const Case cases[] = {
+        // Refused or failed: the file keeps what it held.
+        {{"export", "-o", "table.csv", "nosuch"}, "", "", "nimbolarium: nosuch: cannot open: No such file or directory\n", 1,
+         "table.csv", text("table.csv")},
+        {{"export", "-o", "empty", "december"}, "", "", "nimbolarium: empty: a month file; results are not written over it\n", 1,
+         "empty", text("empty")},
+        {{"export", "-o", "out.csv", "december"}, "", "", "", 0, "out.csv", csv},
+        // A relative FILE is where the program started, whatever -C names.
+        {{"-C", "subdir", "export", "--output", "inner.csv", "inner"}, "", "", "", 0, "inner.csv",
+         std::string(kHeader) + "\n12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\n"},
+        {{"export", "-o", "table.csv", "--format", "json", "december"}, "", "", "", 0, "table.csv", json.out},
+        {{"report", "-o", "table.csv", "december"}, "", "", "", 0, "table.csv", run({"report", "december"}, "", "").out},
+        // The JSON export imports to the very month the CSV export does, which is the month itself.
+        {{"import", "-", "from-json"}, json.out, "", "", 0, "from-json", text("december")},
+        {{"import", "-", "from-csv"}, csv, "", "", 0, "from-csv", text("december")},
+        {{"import", "--dry-run", "-", "dry"}, json.out, "dry: 2 records sound; not written (--dry-run)\n", "", 0, "dry", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += " " + a;
+        SCOPED_TRACE("nimbolarium" + line);
+        Ran r = run(c.args, c.input, "");
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(text(c.file), c.content);
+        EXPECT_EQ(std::filesystem::exists(c.file), !c.content.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists("subdir/inner.csv"));
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
         {{"summary", "24"}, 2, "nimbolarium: PERIOD: 24 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
         {{"summary", "2024-2"}, 2, "nimbolarium: PERIOD: 2024-2 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
         {{"summary"}, 2, "nimbolarium: PERIOD is required\n" + kUsageHint, false},
-        {{"summary", "--format", "xml", "2024"}, 2, "nimbolarium: --format: xml not in {text,csv,json}\n" + kUsageHint, false},
-        {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet not in {high,low,humidity,rain,snow}\n" + kUsageHint, false},
+        {{"summary", "--format", "xml", "2024"}, 2, "nimbolarium: --format: xml is not one of text|csv|json\n" + kUsageHint, false},
+        {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
         {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
         {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
     };
@@ -94,16 +94,20 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
 TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
                        "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"
-                       "rain_ge_0_10,rain_ge_1_00,snow\r\n"
-                       "2024-01,2,40.5,20.0,30.3,69.5,0.0,41,2024-01-02,20,2024-01-01,0,0,2,0,0.25,0.25,2024-01-01,1,1,0,2.50\r\n"
-                       "2024-02,1,50.0,31.0,40.5,24.5,0.0,50,2024-02-29,31,2024-02-29,0,0,1,0,0.50,0.50,2024-02-29,1,1,0,0.00\r\n";
-    for (int m = 3; m <= 12; ++m) year += "2024-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + ",0" + std::string(20, ',') + "\r\n";
+                       "rain_ge_0_10,rain_ge_1_00,snow\n"
+                       "2024-01,2,40.5,20.0,30.3,69.5,0.0,41,2024-01-02,20,2024-01-01,0,0,2,0,0.25,0.25,2024-01-01,1,1,0,2.50\n"
+                       "2024-02,1,50.0,31.0,40.5,24.5,0.0,50,2024-02-29,31,2024-02-29,0,0,1,0,0.50,0.50,2024-02-29,1,1,0,0.00\n";
+    for (int m = 3; m <= 12; ++m) year += "2024-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + ",0" + std::string(20, ',') + "\n";
     EXPECT_EQ(run({"summary", "--format", "csv", "2024"}).out, year);
 
-    std::string month = "date,high,low,mean,hdd,cdd,rain,snow,barometer,humidity,wind,speed,cover\r\n";
-    for (int d = 1; d <= 28; ++d) month += "2024-02-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + std::string(12, ',') + "\r\n";
-    month += "2024-02-29,50,31,40.5,24.5,0.0,0.50,0.00,30.00,50,NW,5,20\r\n";
+    std::string month = "date,high,low,mean,hdd,cdd,rain,snow,barometer,humidity,wind,speed,cover\n";
+    for (int d = 1; d <= 28; ++d) month += "2024-02-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + std::string(12, ',') + "\n";
+    month += "2024-02-29,50,31,40.5,24.5,0.0,0.50,0.00,30.00,50,NW,5,20\n";
     EXPECT_EQ(run({"summary", "--format", "csv", "2024-02"}).out, month);
+    // RFC 4180's line ends when asked for.
+    std::string crlf;
+    for (char c : month) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
 }
 
 // The output parsed keeps its keys' order, so that its compact text shows names, order and values.

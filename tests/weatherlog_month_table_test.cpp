@@ -13,6 +13,7 @@
 #include "tests/weatherlog_month_fixture.hpp"
 #include "weatherlog/month_export.hpp"
 #include "weatherlog/month_import.hpp"
+#include "weatherlog/month_import.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -35,12 +36,15 @@ const char* const kHeader = "date,high,low,barometer,tendency,wind,speed,cloud,c
 
 TEST(MonthExport, CsvOfTheFixtureMonth) {
     auto days = fixture_days();
-    EXPECT_EQ(month_csv(days),
+    EXPECT_EQ(month_csv(days, "\r\n"),
               std::string(kHeader) + "\r\n"
               "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,\"cold, clear \"\"crisp\"\" day\"\r\n"
               "12/02/26,-40,-32768,nan,Falling,Süd,5,Cumulonimbus,100,1.5,inf,90,\"Schnee, 5 cm — mehr morgen\"\r\n"
               "12/03/26,32767,0,-0.5,Steady,E,0,café sky,0,1e-45,-0,0,5°F○über\r\n");
-    EXPECT_EQ(month_csv({}), std::string(kHeader) + "\r\n");
+    // LF unless asked.
+    EXPECT_EQ(month_csv(std::span(days).subspan(2)),
+              std::string(kHeader) + "\n12/03/26,32767,0,-0.5,Steady,E,0,café sky,0,1e-45,-0,0,5°F○über\n");
+    EXPECT_EQ(month_csv({}), std::string(kHeader) + "\n");
 }
 
 TEST(MonthExport, JsonOfTheFixtureMonth) {
@@ -80,8 +84,10 @@ struct Imported {
     std::string err;
 };
 Imported import_text(const std::string& csv, const std::string& month = "m", bool force = false) {
-    std::ostringstream err;
-    int status = import_month(csv, "jan.csv", month, force, err);
+    std::ostringstream out, err;
+    ImportChoices choices;
+    choices.force = force;
+    int status = import_month(csv, "jan.csv", month, choices, out, err);
     return {status, err.str()};
 }
 
@@ -185,6 +191,70 @@ TEST_F(MonthImport, ReadsTheFormsSpreadsheetsWrite) {
     EXPECT_TRUE(empty.days.empty());
 }
 
+// A JSON record as export writes it, with one member's value (as JSON text) replaced; an empty
+// value leaves the member out.
+std::string json_with(const char* column, const std::string& value) {
+    const char* names[] = {"date", "high", "low", "barometer", "tendency", "wind", "speed", "cloud", "cover", "rain", "snow", "humidity", "comment"};
+    const char* values[] = {"\"12/01/26\"", "45", "-3", "30.15", "\"Rising\"", "\"NW\"", "12", "\"Cirrus\"", "40", "0.01", "0", "65", "\"ok\""};
+    std::string object;
+    for (int i = 0; i < 13; ++i) {
+        bool replaced = std::string(column) == names[i];
+        if (replaced && value.empty()) continue;
+        object += std::string(object.empty() ? "{" : ", ") + "\"" + names[i] + "\": " + (replaced ? value : values[i]);
+    }
+    return object + "}";
+}
+
+TEST_F(MonthImport, JsonIsCheckedAsCsvIsAtTheLineOfEachObject) {
+    const std::string good = json_with("", "");
+    std::string many = "[";
+    for (int i = 0; i < 33; ++i) many += (i ? ",\n" : "") + good;
+    struct Case {
+        std::string json;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"[\n" + good + ",\n" + json_with("high", "\"45\"") + "]", {"jan.json:3: high: not a whole number"}},
+        {"[" + json_with("high", "45.0") + "]", {"jan.json:1: high: not a whole number"}},
+        {"[" + json_with("low", "-40000") + "]", {"jan.json:1: low: outside -32768..32767"}},
+        {"[" + json_with("cover", "18446744073709551616") + "]", {"jan.json:1: cover: outside -32768..32767"}},
+        {"[" + json_with("rain", "true") + "]", {"jan.json:1: rain: not a number"}},
+        {"[" + json_with("rain", "\"lots\"") + "]", {"jan.json:1: rain: not a number"}},
+        {"[" + json_with("snow", "1e39") + "]", {"jan.json:1: snow: outside the range of a 32-bit float"}},
+        {"[" + json_with("wind", "null") + "]", {"jan.json:1: wind: not a string"}},
+        {"[" + json_with("date", "\"12/01/2026\"") + "]", {"jan.json:1: date: text longer than the 9 bytes its field holds"}},
+        {"[" + json_with("comment", "\"a\\u0000b\"") + "]", {"jan.json:1: comment: holds a zero byte"}},
+        {"[" + json_with("humidity", "") + "]", {"jan.json:1: humidity: missing column"}},
+        {"[" + good.substr(0, good.size() - 1) + ", \"date\": \"x\", \"humdity\": 1}]",
+         {"jan.json:1: date: column named twice", "jan.json:1: humdity: unknown column"}},
+        {"[\n  " + good + ",\n  [1, 2],\n  \"x\"\n]", {"jan.json:3: row: not an object", "jan.json:4: row: not an object"}},
+        {many + "]", {"jan.json:33: row: more than 32 rows"}},
+        {"{\"date\": \"12/01/26\"}", {"jan.json:1: json: not an array of objects"}},
+        {"[\n" + good + ",\n" + good, {"jan.json:3: json: syntax error while parsing array - unexpected end of input; expected ']'"}},
+        {"[\n" + good + "\n" + good + "]",
+         {"jan.json:3: json: syntax error while parsing array - unexpected '{'; expected ']'"}},
+        {"[\"\x82\"]", {"jan.json:1: json: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\x82'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.json.substr(0, 200)));
+        MonthTable t = read_month_json(c.json, "jan.json");
+        EXPECT_EQ(t.problems, c.problems);
+        EXPECT_TRUE(t.days.empty());
+    }
+    // Members in any order, a byte order mark, reals as the strings export writes for them.
+    MonthTable t = read_month_json("\xEF\xBB\xBF [ {\"comment\": \"ok\", \"humidity\": 65, \"snow\": \"-inf\", \"rain\": -0, "
+                                   "\"cover\": 40, \"cloud\": \"Cirrus\", \"speed\": 12, \"wind\": \"NW\", \"tendency\": \"Rising\", "
+                                   "\"barometer\": \"inf\", \"low\": -3, \"high\": 45, \"date\": \"12/01/26\"} ]",
+                                   "jan.json");
+    EXPECT_EQ(t.problems, std::vector<std::string>{});
+    ASSERT_EQ(t.days.size(), 1u);
+    expect_fields(t.days[0], {"12/01/26", 45, -3, kInf, "Rising", "NW", 12, "Cirrus", 40, -0.0f, -kInf, 65, "ok"});
+    EXPECT_TRUE(std::signbit(t.days[0].rain)) << "-0 lost its sign";
+    EXPECT_TRUE(read_month_json("[]", "jan.json").problems.empty());
+    EXPECT_TRUE(looks_like_json("\xEF\xBB\xBF \r\n\t["));
+    EXPECT_FALSE(looks_like_json("date,high\n[x"));
+}
+
 TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
     weather slots[kSlots]{};
     auto days = fixture_days();
@@ -198,17 +268,19 @@ TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
     want[2] = make_day({"12/03/26", 32767, 0, -0.5f, "Steady", "E", 0, "café sky", 0, 1e-45f, -0.0f, 0, "5°F○über"});
     MonthBytes expected = encode_month(3, want);
 
-    for (const char* format : {"csv", "json"}) {
+    // Either table, with either line end, gives the same month back.
+    for (ResultFormat format : {ResultFormat{"csv"}, ResultFormat{"csv", true}, ResultFormat{"json"}}) {
+        SCOPED_TRACE(format.name + (format.crlf ? " crlf" : ""));
+        std::filesystem::remove("again");
         std::ostringstream out, err;
         ASSERT_EQ(export_month("december", format, out, err), kExitOk);
         EXPECT_EQ(err.str(), "");
-        if (std::string(format) == "json") continue;  // the table comes back only from CSV
         Imported got = import_text(out.str(), "again");
         ASSERT_EQ(got.status, kExitOk) << got.err;
         EXPECT_EQ(read("again"), Bytes(expected.begin(), expected.end()));
         // A second round changes nothing more.
         std::ostringstream out2;
-        ASSERT_EQ(export_month("again", "csv", out2, err), kExitOk);
+        ASSERT_EQ(export_month("again", format, out2, err), kExitOk);
         EXPECT_EQ(out2.str(), out.str());
     }
 }

@@ -50,13 +50,13 @@ std::string float_text(float v) {
     return std::string(buf, end);
 }
 
-std::string month_csv(std::span<const weather> days) {
+std::string month_csv(std::span<const weather> days, std::string_view line_end) {
     std::string out;
     for (const Column& c : kColumns) {
         if (!out.empty()) out += ',';
         out += c.name;
     }
-    out += "\r\n";
+    out += line_end;
     for (const weather& day : days) {
         bool first = true;
         each_value(day, [&](const Column&, const std::string& text, bool) {
@@ -64,7 +64,7 @@ std::string month_csv(std::span<const weather> days) {
             first = false;
             out += csv_field(text);
         });
-        out += "\r\n";
+        out += line_end;
     }
     return out;
 }

@@ -12,12 +12,14 @@ namespace nimbo {
 // Not-a-number is "nan" ("-nan" with its sign bit set), infinities "inf" and "-inf".
 std::string float_text(float v);
 
-// A CSV field as RFC 4180 writes it: quoted where it holds a comma, a quote or a line break.
-std::string csv_field(std::string_view text);
+// A header row and one row per record, each ended by line_end (RFC 4180 has CR LF, Unix tools
+// read LF), fields quoted where they hold a comma, a quote or a line break. Texts as shown on
+// the screens (UTF-8).
+std::string month_csv(std::span<const weather> days, std::string_view line_end = "\n");
 
-// RFC 4180: a header row and one row per record, CRLF line ends, fields quoted where they hold
-// a comma, a quote or a line break. Texts as shown on the screens (UTF-8).
-std::string month_csv(std::span<const weather> days);
+// A CSV field: the text, quoted (its quotes doubled) where it holds a comma, a quote or a line
+// break.
+std::string csv_field(std::string_view text);
 
 // An array of objects with the CSV's column names as keys, in column order. A real that is not
 // a number or infinite, which JSON cannot hold as a number, is the string "nan", "inf" or "-inf".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
@@ -222,6 +223,184 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
         for (std::size_t i = 0; i < std::min(n, at.size()); ++i)
             if (at[i] && !malformed[i])
                 if (auto why = store(*at[i], row.fields[i].text, w)) report(row.fields[i].line, at[i]->name, *why);
+        out.days.push_back(w);
+    }
+    if (!out.problems.empty()) out.days.clear();
+    return out;
+}
+
+}  // namespace nimbo
+
+namespace nimbo {
+namespace {
+
+// What the JSON library does not tell: the line each element of the top array starts on, and
+// every number as written (the library keeps only its value, and -0 or 30.15 must be read as
+// the CSV reader reads them). Taken from text the library has parsed.
+struct JsonPlaces {
+    std::vector<int> element_lines;
+    std::vector<std::string_view> numbers;  // in document order
+};
+
+JsonPlaces json_places(std::string_view s) {
+    JsonPlaces p;
+    int line = 1, depth = 0;
+    bool element_next = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\n') ++line;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (depth == 1 && element_next && c != ']') p.element_lines.push_back(line);
+        element_next = false;
+        if (c == '"') {
+            while (++i < s.size() && s[i] != '"')
+                if (s[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            element_next = ++depth == 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',') {
+            element_next = depth == 1;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = s.find_first_not_of("+-.eE0123456789", i);
+            if (end == std::string_view::npos) end = s.size();
+            p.numbers.push_back(s.substr(i, end - i));
+            i = end - 1;
+        }
+    }
+    return p;
+}
+
+struct JsonValue {
+    enum Kind { string, number, other } kind;
+    std::string text;  // a string's text, a number as written
+};
+
+struct JsonRow {
+    bool object = true;
+    std::vector<std::pair<std::string, JsonValue>> fields;
+};
+
+// The top array's elements, each an object's members with their values; values nested deeper
+// count as "other".
+class TableEvents : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TableEvents(const std::vector<std::string_view>& numbers) : numbers_(numbers) {}
+
+    std::vector<JsonRow> rows;
+    bool top_is_array = false;
+    std::size_t error_at = 0;  // the byte the syntax error was found at, when not empty
+    std::string error;
+
+    bool null() override { return value({JsonValue::other, {}}); }
+    bool boolean(bool) override { return value({JsonValue::other, {}}); }
+    bool number_integer(number_integer_t) override { return number(); }
+    bool number_unsigned(number_unsigned_t) override { return number(); }
+    bool number_float(number_float_t, const string_t&) override { return number(); }
+    bool string(string_t& s) override { return value({JsonValue::string, s}); }
+    bool binary(binary_t&) override { return value({JsonValue::other, {}}); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        error_at = position;
+        // The library's message after its own "line L, column C: ".
+        error = e.what();
+        auto at = error.find("column ");
+        if (at != std::string::npos && (at = error.find(": ", at)) != std::string::npos) error.erase(0, at + 2);
+        return false;
+    }
+
+private:
+    bool number() {
+        std::string text = next_ < numbers_.size() ? std::string(numbers_[next_]) : std::string();
+        ++next_;
+        return value({JsonValue::number, std::move(text)});
+    }
+    bool value(JsonValue v) {
+        if (depth_ == 1) rows.push_back({false, {}});
+        else if (depth_ == 2 && rows.back().object) rows.back().fields.emplace_back(key_, std::move(v));
+        return true;
+    }
+    bool open(bool object) {
+        if (depth_ == 0) top_is_array = !object;
+        else if (depth_ == 1) rows.push_back({object, {}});
+        else value({JsonValue::other, {}});
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    const std::vector<std::string_view>& numbers_;
+    std::size_t next_ = 0;
+    int depth_ = 0;
+    std::string key_;
+};
+
+}  // namespace
+
+bool looks_like_json(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '[';
+}
+
+MonthTable read_month_json(std::string_view text, std::string_view file) {
+    MonthTable out;
+    auto report = [&](int line, std::string_view column, std::string_view what) {
+        out.problems.push_back(std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " +
+                               std::string(what));
+    };
+    JsonPlaces places = json_places(text);
+    TableEvents events(places.numbers);
+    if (!nlohmann::json::sax_parse(text, &events)) {
+        std::size_t upto = std::min(events.error_at > 0 ? events.error_at - 1 : 0, text.size());
+        report(1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(upto), '\n')),
+               "json", events.error);
+        return out;
+    }
+    if (!events.top_is_array) {
+        report(1, "json", "not an array of objects");
+        return out;
+    }
+    for (std::size_t r = 0; r < events.rows.size(); ++r) {
+        const JsonRow& row = events.rows[r];
+        int line = r < places.element_lines.size() ? places.element_lines[r] : 1;
+        if (r == kSlots) report(line, "row", "more than 32 rows");
+        if (!row.object) {
+            report(line, "row", "not an object");
+            continue;
+        }
+        std::vector<const Column*> seen;
+        weather w{};
+        for (const auto& [name, v] : row.fields) {
+            const Column* c = column_named(name);
+            if (!c) {
+                report(line, name.empty() ? std::string("\"\"") : shown_text(name), "unknown column");
+                continue;
+            }
+            if (std::find(seen.begin(), seen.end(), c) != seen.end()) {
+                report(line, c->name, "column named twice");
+                continue;
+            }
+            seen.push_back(c);
+            const char* wrong = nullptr;
+            if (c->kind == Column::text && v.kind != JsonValue::string) wrong = "not a string";
+            else if (c->kind == Column::whole && v.kind != JsonValue::number) wrong = "not a whole number";
+            else if (c->kind == Column::real && v.kind == JsonValue::other) wrong = "not a number";
+            if (wrong) report(line, c->name, wrong);
+            else if (auto why = store(*c, v.text, w)) report(line, c->name, *why);
+        }
+        for (const Column& c : kColumns)
+            if (std::find(seen.begin(), seen.end(), &c) == seen.end()) report(line, c.name, "missing column");
         out.days.push_back(w);
     }
     if (!out.problems.empty()) out.days.clear();

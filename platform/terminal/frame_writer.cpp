@@ -29,7 +29,7 @@ TerminalCaps TerminalCaps::loaded() {
     c.am = capability_flag("am");
     c.xenl = capability_flag("xenl");
     int n = capability_number("colors");
-    c.colors = n > 0 && !c.setaf.empty() && !c.setab.empty() ? n : 0;
+    c.colors = n > 0 && !c.setaf.empty() && !c.setab.empty() && !colors_refused() ? n : 0;
     return c;
 }
 

@@ -39,21 +39,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 0; i < files; ++i) {
         names.push_back("m" + std::to_string(i));
-        if (nimbo::import_month(table, "template.csv", names.back(), false, err) != 0) return 1;
+        if (nimbo::import_month(table, "template.csv", names.back(), {}, err, err) != 0) return 1;
     }
 
     std::vector<std::string> csv(names.size());
     auto start = clock::now();
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::ostringstream out;
-        if (nimbo::export_month(names[i], "csv", out, err) != 0) return 1;
+        if (nimbo::export_month(names[i], {"csv"}, out, err) != 0) return 1;
         csv[i] = std::move(out).str();
     }
     double export_s = std::chrono::duration<double>(clock::now() - start).count();
 
     start = clock::now();
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (nimbo::import_month(csv[i], "m.csv", "back" + names[i], false, err) != 0) return 1;
+        if (nimbo::import_month(csv[i], "m.csv", "back" + names[i], {}, err, err) != 0) return 1;
     double import_s = std::chrono::duration<double>(clock::now() - start).count();
 
     for (const std::string& n : names)

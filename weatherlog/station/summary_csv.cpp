@@ -25,7 +25,7 @@ public:
         fixed(v ? std::optional(v->value) : std::nullopt, places);
         return add(v && v->date ? iso_date(*v->date) : "");
     }
-    std::string line() const { return text_ + "\r\n"; }
+    std::string line(std::string_view end) const { return text_ + std::string(end); }
 
 private:
     std::string text_;
@@ -42,8 +42,8 @@ void add_summary(Row& r, const Summary& s) {
 
 }  // namespace
 
-std::string summary_csv(const MonthSummary& m) {
-    std::string out = std::string(kDayHeader) + "\r\n";
+std::string summary_csv(const MonthSummary& m, std::string_view line_end) {
+    std::string out = std::string(kDayHeader) + std::string(line_end);
     for (const DayRow& d : m.days) {
         Row r;
         r.add(iso_date(d.date));
@@ -55,18 +55,18 @@ std::string summary_csv(const MonthSummary& m) {
         } else {
             for (int k = 0; k < 12; ++k) r.add("");
         }
-        out += r.line();
+        out += r.line(line_end);
     }
     return out;
 }
 
-std::string summary_csv(const YearSummary& y) {
-    std::string out = "period," + std::string(kSummaryHeader) + "\r\n";
+std::string summary_csv(const YearSummary& y, std::string_view line_end) {
+    std::string out = "period," + std::string(kSummaryHeader) + std::string(line_end);
     for (const YearSummary::Month& m : y.months) {
         Row r;
         r.add(period_text(y.year, m.month));
         add_summary(r, m.summary);
-        out += r.line();
+        out += r.line(line_end);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // The summaries as text (the monthly form's fixed columns, within 80 columns), JSON and CSV.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "weatherlog/station/summary.hpp"
 
@@ -17,7 +18,7 @@ std::string summary_json(const YearSummary& y);
 
 // The day rows or the month rows with a header of the JSON keys (a figure with a date as two
 // columns, NAME and NAME_date), CRLF line ends, an absent figure an empty field.
-std::string summary_csv(const MonthSummary& m);
-std::string summary_csv(const YearSummary& y);
+std::string summary_csv(const MonthSummary& m, std::string_view line_end = "\n");
+std::string summary_csv(const YearSummary& y, std::string_view line_end = "\n");
 
 }  // namespace nimbo::station
