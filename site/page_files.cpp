@@ -1,0 +1,154 @@
+#include "site/page_files.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/write_all.hpp"
+
+namespace nimbo {
+
+namespace {
+
+std::string failure(const std::string& path, const char* what, int err) {
+    return path + ": " + what + ": " + std::strerror(err);
+}
+
+mode_t page_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+bool is_year(std::string_view name) {
+    if (name.size() != 4) return false;
+    for (char c : name)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+// index.html or MM.html (01..12).
+bool is_year_page(std::string_view name) {
+    if (name == "index.html") return true;
+    if (name.size() != 7 || name.substr(2) != ".html") return false;
+    return (name[0] == '0' && name[1] >= '1' && name[1] <= '9') || (name[0] == '1' && name[1] >= '0' && name[1] <= '2');
+}
+
+std::vector<std::string> entries(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool SiteFiles::prepare(std::string& error) {
+    if (::mkdir(root_.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = failure(root_, "cannot make the directory", errno);
+        return false;
+    }
+    struct stat st;
+    if (::stat(root_.c_str(), &st) != 0) {
+        error = failure(root_, "cannot use the directory", errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = root_ + ": not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool SiteFiles::make_folder(const std::string& rel, std::string& error) {
+    auto slash = rel.rfind('/');
+    if (slash == std::string::npos) return true;
+    std::string folder = rel.substr(0, slash);
+    if (folders_.count(folder)) return true;
+    std::string path = root_ + '/' + folder;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = failure(path, "cannot make the directory", errno);
+        return false;
+    }
+    folders_.insert(folder);
+    return true;
+}
+
+bool SiteFiles::same_content(const std::string& path, std::string_view content) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == content.size();
+    if (same) {
+        std::string have(content.size(), '\0');
+        std::size_t got = 0;
+        while (got < have.size()) {
+            ssize_t n = ::read(fd, have.data() + got, have.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == have.size() && have == content;
+    }
+    ::close(fd);
+    return same;
+}
+
+bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error) {
+    pages_.insert(rel);
+    const std::string path = root_ + '/' + rel;
+    if (!force_ && same_content(path, content)) {
+        ++unchanged_;
+        return true;
+    }
+    if (!make_folder(rel, error)) return false;
+    auto slash = path.rfind('/');
+    std::string temp = path.substr(0, slash + 1) + '.' + path.substr(slash + 1) + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = failure(path, "cannot write", errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, page_mode()) == 0 && write_all(::write, fd, content.data(), content.size());
+    int err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = failure(path, "cannot write", err);
+        return false;
+    }
+    ++written_;
+    return true;
+}
+
+bool SiteFiles::prune(std::string& error) {
+    for (const std::string& year : entries(root_)) {
+        if (!is_year(year)) continue;
+        const std::string folder = root_ + '/' + year;
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        for (const std::string& name : entries(folder)) {
+            if (!is_year_page(name) || pages_.count(year + '/' + name)) continue;
+            const std::string path = folder + '/' + name;
+            if (::unlink(path.c_str()) != 0) {
+                error = failure(path, "cannot remove", errno);
+                return false;
+            }
+            ++removed_;
+        }
+        ::rmdir(folder.c_str());  // only when nothing else is left in it
+    }
+    return true;
+}
+
+}  // namespace nimbo
