@@ -32,6 +32,8 @@ void each_value(weather w, F f) {
     }
 }
 
+}  // namespace
+
 std::string csv_field(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
@@ -41,8 +43,6 @@ std::string csv_field(std::string_view text) {
     }
     return out += '"';
 }
-
-}  // namespace
 
 std::string float_text(float v) {
     char buf[32];

@@ -2,6 +2,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "weatherlog/weather.hpp"
 
@@ -10,6 +11,9 @@ namespace nimbo {
 // The shortest text that reads back as the same float: 30.15 is "30.15", not 30.149999...
 // Not-a-number is "nan" ("-nan" with its sign bit set), infinities "inf" and "-inf".
 std::string float_text(float v);
+
+// A CSV field as RFC 4180 writes it: quoted where it holds a comma, a quote or a line break.
+std::string csv_field(std::string_view text);
 
 // RFC 4180: a header row and one row per record, CRLF line ends, fields quoted where they hold
 // a comma, a quote or a line break. Texts as shown on the screens (UTF-8).

@@ -14,12 +14,13 @@ declare -A uses=(
   [platform]="$console" [platform/chart]="$console" [platform/vga]="$console"
   [platform/terminal]="$console"
   [weatherlog]="$console"
+  [weatherlog/station]="$console weatherlog"
   [forecast]="$console weatherlog"
   [calc]="$console weatherlog"
-  [charts]="$console weatherlog"
+  [charts]="$console weatherlog weatherlog/station"
   [saver]="$console"
-  [site]="$console weatherlog charts"
-  [shell]="$console weatherlog forecast calc charts saver site"
+  [site]="$console weatherlog weatherlog/station charts"
+  [shell]="$console weatherlog weatherlog/station forecast calc charts saver site"
 )
 # Files that may include the backends as well: the entry point and the in-memory backend itself.
 declare -A entry_points=([shell/main.cpp]=1 [platform/memory_backend.cpp]=1)

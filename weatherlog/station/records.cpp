@@ -1,0 +1,74 @@
+#include "weatherlog/station/records.hpp"
+
+#include "weatherlog/station/summary.hpp"
+
+namespace nimbo::station {
+
+namespace {
+
+// Keeps the greatest (or least) value met so far, the earliest holder on ties.
+template <class R, class Where>
+void take(std::optional<R>& best, std::int64_t v, bool greatest, Where where) {
+    if (!best || (greatest ? v > best->value : v < best->value)) {
+        best = R{};
+        best->value = v;
+        where(*best);
+    } else if (v == best->value) {
+        ++best->ties;
+    }
+}
+
+void add_day(Records& r, const Date& d, const Observation& o) {
+    auto at = [&](DayRecord& rec) { rec.date = d; };
+    take(r.highest_high, o.high, true, at);
+    take(r.lowest_high, o.high, false, at);
+    take(r.highest_low, o.low, true, at);
+    take(r.lowest_low, o.low, false, at);
+    if (auto v = o.rain(); v && *v > 0) take(r.rain_day, *v, true, at);
+    if (auto v = o.snow(); v && *v > 0) take(r.snow_day, *v, true, at);
+    if (auto v = o.bar()) {
+        take(r.barometer_high, *v, true, at);
+        take(r.barometer_low, *v, false, at);
+    }
+}
+
+void add_month(Records& r, int year, int month, const Summary& s) {
+    if (s.records < kFullMonth) return;
+    auto at = [&](MonthRecord& rec) {
+        rec.year = year;
+        rec.month = month;
+    };
+    take(r.wettest_month, *s.rain, true, at);
+    take(r.driest_month, *s.rain, false, at);
+    take(r.warmest_month, *s.mean, true, at);
+    take(r.coldest_month, *s.mean, false, at);
+}
+
+}  // namespace
+
+StationRecords station_records(const Station& s) {
+    StationRecords r;
+    auto first = s.first_year(), last = s.last_year();
+    if (!first) return r;
+    for (int year = *first; year <= *last; ++year) {
+        if (s.records_in(year) == 0) continue;
+        YearSummary y = year_summary(s, year);
+        for (int month = 1; month <= 12; ++month) {
+            Records& of_month = r.months[static_cast<std::size_t>(month - 1)];
+            if (s.records_in(year, month) > 0)
+                for (int day = 1; day <= days_in_month(year, month); ++day) {
+                    Date d{year, month, day};
+                    const Observation* o = s.day(d);
+                    if (!o || !o->kept) continue;
+                    add_day(r.all, d, *o);
+                    add_day(of_month, d, *o);
+                }
+            const Summary& ms = y.months[static_cast<std::size_t>(month - 1)].summary;
+            add_month(r.all, year, month, ms);
+            add_month(of_month, year, month, ms);
+        }
+    }
+    return r;
+}
+
+}  // namespace nimbo::station

@@ -1,0 +1,136 @@
+#include "weatherlog/station/station.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/cp437.hpp"
+#include "weatherlog/month_view.hpp"
+
+namespace nimbo::station {
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
+}
+
+std::string iso_date(const Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
+    return text;
+}
+
+namespace {
+
+// One or two digits (min_digits..2) at pos, then stop; the value in *v.
+bool digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int* v) {
+    std::size_t start = pos;
+    int value = 0;
+    while (pos < t.size() && pos - start < max_digits && t[pos] >= '0' && t[pos] <= '9') value = value * 10 + (t[pos++] - '0');
+    *v = value;
+    return pos - start >= min_digits;
+}
+
+}  // namespace
+
+DateRead parse_date(std::string_view text) {
+    std::size_t pos = 0;
+    int month = 0, day = 0, yy = 0;
+    bool shaped = digits(text, pos, 1, 2, &month) && pos < text.size() && text[pos++] == '/' &&
+                  digits(text, pos, 1, 2, &day) && pos < text.size() && text[pos++] == '/' &&
+                  digits(text, pos, 2, 2, &yy) && pos == text.size();
+    if (!shaped) return {std::nullopt, DateProblem::not_a_date};
+    // As POSIX %y reads two digits: 69..99 are 1969..1999, 00..68 are 2000..2068.
+    int year = yy >= 69 ? 1900 + yy : 2000 + yy;
+    if (day < 1 || day > days_in_month(year, month)) return {std::nullopt, DateProblem::no_such_day};
+    return {Date{year, month, day}, DateProblem::none};
+}
+
+std::optional<std::int32_t> hundredths(float amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e6f) return std::nullopt;
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(amount) * 100.0));
+}
+
+std::string Observation::wind_text() const { return field_text(wind); }
+
+std::string Warning::line() const { return file + ": record " + std::to_string(record) + ": date \"" + date + "\": " + problem; }
+
+Station::Station() : days_(static_cast<std::size_t>(kYears) * 12 * 31) {}
+
+std::size_t Station::index(const Date& d) {
+    return (static_cast<std::size_t>(d.year - kFirstYear) * 12 + static_cast<std::size_t>(d.month - 1)) * 31 +
+           static_cast<std::size_t>(d.day - 1);
+}
+
+const Observation* Station::day(const Date& d) const {
+    if (d.year < kFirstYear || d.year > kLastYear || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
+        return nullptr;
+    return &days_[index(d)];
+}
+
+int Station::records_in(int year, int month) const {
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return 0;
+    return counts_[static_cast<std::size_t>(year - kFirstYear) * 12 + static_cast<std::size_t>(month - 1)];
+}
+
+int Station::records_in(int year) const {
+    int n = 0;
+    for (int m = 1; m <= 12; ++m) n += records_in(year, m);
+    return n;
+}
+
+std::optional<int> Station::first_year() const {
+    for (int y = kFirstYear; y <= kLastYear; ++y)
+        if (records_in(y) > 0) return y;
+    return std::nullopt;
+}
+
+std::optional<int> Station::last_year() const {
+    for (int y = kLastYear; y >= kFirstYear; --y)
+        if (records_in(y) > 0) return y;
+    return std::nullopt;
+}
+
+void Station::add_file(std::string name, std::span<const weather> records) {
+    const auto file = static_cast<std::uint32_t>(files.size());
+    files.push_back(shown_text(name));
+    const std::string& shown = files.back();
+    for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
+        const weather& w = records[k];
+        auto warn = [&](std::string problem) {
+            warnings.push_back(Warning{shown, static_cast<int>(k) + 1, field_text(w.date), std::move(problem)});
+        };
+        DateRead got = parse_date(field_bytes(w.date));
+        if (got.problem == DateProblem::not_a_date) {
+            warn("not a date MM/DD/YY");
+            continue;
+        }
+        if (got.problem == DateProblem::no_such_day) {
+            warn("no such day");
+            continue;
+        }
+        Observation& o = days_[index(*got.date)];
+        if (o.kept) {
+            warn("the same day as " + files[o.file] + " record " + std::to_string(o.slot + 1) + ", which is kept");
+            continue;
+        }
+        o.kept = true;
+        o.high = w.high;
+        o.low = w.low;
+        o.speed = w.speed;
+        o.cover = w.cover;
+        o.humidity = w.humidity;
+        o.rain_h = hundredths(w.rain).value_or(Observation::kNone);
+        o.snow_h = hundredths(w.snow).value_or(Observation::kNone);
+        o.bar_h = hundredths(w.bar).value_or(Observation::kNone);
+        std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
+        o.file = file;
+        o.slot = static_cast<std::uint8_t>(k);
+        ++counts_[static_cast<std::size_t>(got.date->year - kFirstYear) * 12 + static_cast<std::size_t>(got.date->month - 1)];
+    }
+}
+
+}  // namespace nimbo::station

@@ -1,0 +1,121 @@
+// The station: every record in use of a set of month files, placed on the calendar by its date.
+// A date names its day as MM/DD/YY (or M/D/YY), the two-digit year read as 1969..2068, so the
+// calendar the station can hold is those hundred years: the station keeps one entry per day of
+// that span, whatever the number of files, and the files are read one at a time.
+#pragma once
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "weatherlog/weather.hpp"
+
+namespace nimbo::station {
+
+constexpr int kFirstYear = 1969, kLastYear = 2068;
+constexpr int kYears = kLastYear - kFirstYear + 1;
+
+struct Date {
+    int year = 0, month = 0, day = 0;  // month 1..12, day 1..31
+    friend bool operator==(const Date&, const Date&) = default;
+};
+
+bool leap_year(int year);
+int days_in_month(int year, int month);
+// "2026-12-01"
+std::string iso_date(const Date& d);
+
+// What is wrong with a record's date, as the station's warnings say it.
+enum class DateProblem { none, not_a_date, no_such_day };
+struct DateRead {
+    std::optional<Date> date;
+    DateProblem problem = DateProblem::none;
+};
+// Reads a date field's text: MM/DD/YY or M/D/YY, nothing before or after it.
+DateRead parse_date(std::string_view text);
+
+// A stored amount as the hundredths it was typed as: 0.01 kept in single precision is slightly
+// below 0.01 and still one hundredth. Nothing for a number that is not finite or lies beyond
+// what any gauge or barometer reads (beyond a million inches).
+std::optional<std::int32_t> hundredths(float amount);
+
+// A day's observations as the station keeps them: the record's numbers, the amounts in
+// hundredths of an inch (of mercury for the barometer), and its wind direction. kept is false
+// for a day without a record.
+struct Observation {
+    static constexpr std::int32_t kNone = INT32_MIN;
+    bool kept = false;
+    std::int16_t high = 0, low = 0;
+    std::int16_t speed = 0, cover = 0, humidity = 0;
+    std::int32_t rain_h = kNone, snow_h = kNone, bar_h = kNone;
+    char wind[10]{};         // the record's wind field as stored (up to its zero byte)
+    std::uint32_t file = 0;  // index of its file in the station's file list
+    std::uint8_t slot = 0;   // its slot in that file, from 0
+
+    std::optional<std::int32_t> rain() const { return opt(rain_h); }
+    std::optional<std::int32_t> snow() const { return opt(snow_h); }
+    std::optional<std::int32_t> bar() const { return opt(bar_h); }
+    std::string wind_text() const;  // as shown (UTF-8)
+
+private:
+    static std::optional<std::int32_t> opt(std::int32_t v) { return v == kNone ? std::nullopt : std::optional(v); }
+};
+
+// A record the station leaves out, and why: FILE: record N: date "TEXT": problem.
+struct Warning {
+    std::string file;     // the file's name as given
+    int record = 0;       // slot number from 1
+    std::string date;     // the date field as shown (UTF-8)
+    std::string problem;  // "not a date MM/DD/YY", "no such day", "the same date as FILE record N"
+    std::string line() const;  // the warning line without its newline
+};
+
+// A file named to the station that could not be read as a month file.
+struct FileError {
+    std::string file;
+    std::string reason;  // "cannot open: ..." or "not a month file: ..."
+};
+
+class Station {
+public:
+    Station();
+    // The day's observation, or nullptr outside the calendar the station can hold.
+    const Observation* day(const Date& d) const;
+    // Days with a record in the month / year (0 for one outside the calendar).
+    int records_in(int year, int month) const;
+    int records_in(int year) const;
+    // The first and last year holding a record; nothing when the station is empty.
+    std::optional<int> first_year() const;
+    std::optional<int> last_year() const;
+
+    std::vector<std::string> files;   // in the order read (file-name order)
+    std::vector<Warning> warnings;    // in the order met
+    std::vector<FileError> errors;    // files that are not month files
+
+    // Places a file's records in use (used by the loaders; slots in their order).
+    void add_file(std::string name, std::span<const weather> records);
+
+private:
+    static std::size_t index(const Date& d);
+    std::vector<Observation> days_;                     // kYears * 12 * 31 entries
+    std::array<std::uint16_t, kYears * 12> counts_{};  // records per month
+};
+
+// Every entry of a directory but . and .., sorted by name, hidden ones only with hidden set.
+// Sets *error (and returns nothing) when the directory cannot be read.
+std::vector<std::string> directory_entries(const std::string& dir, bool hidden, std::string* error);
+
+// Reads the named files one at a time, in file-name order, into a station: of records that
+// share a date the first in that order, then slot order, is kept. A file that is not a month
+// file lands in errors; a record with a bad or repeated date in warnings.
+std::unique_ptr<Station> load_station(std::vector<std::string> files);
+// The station of a directory's month files as `list` finds them: every entry that is not hidden
+// and reads as a month file; the others are passed over. error as for directory_entries.
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error);
+
+}  // namespace nimbo::station

@@ -1,0 +1,70 @@
+// Reading month files into a station, one file at a time.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+#include "platform/cp437.hpp"
+#include "weatherlog/month_read.hpp"
+#include "weatherlog/station/station.hpp"
+
+namespace nimbo::station {
+
+std::vector<std::string> directory_entries(const std::string& dir, bool hidden, std::string* error) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        if (error) *error = std::strerror(errno);
+        return names;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == ".." || (name.front() == '.' && !hidden)) continue;
+        names.push_back(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+namespace {
+
+// Reads each file into the station; named files that are not month files are errors, a
+// directory's other entries are passed over.
+std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named) {
+    auto s = std::make_unique<Station>();
+    weather slots[kSlots];
+    for (const std::string& name : names) {
+        std::string path = dir.empty() || dir == "." ? name : dir + "/" + name;
+        std::int16_t count = 0;
+        MonthRead got = read_month(path.c_str(), count, slots);
+        if (got.status != MonthRead::loaded) {
+            if (named)
+                s->errors.push_back({shown_text(name), (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") + got.reason});
+            continue;
+        }
+        s->add_file(name, std::span<const weather>(slots, static_cast<std::size_t>(count)));
+    }
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Station> load_station(std::vector<std::string> files) {
+    // A file named twice is read once.
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return load(files, "", true);
+}
+
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error) {
+    std::string why;
+    std::vector<std::string> names = directory_entries(dir, false, &why);
+    if (!why.empty()) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return load(names, dir, false);
+}
+
+}  // namespace nimbo::station
