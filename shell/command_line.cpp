@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "shell/month_commands.hpp"
+#include "shell/site_command.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
@@ -22,6 +23,8 @@ constexpr const char* kCommands = R"(Commands:
                                                 the records in use, to standard output
   nimbolarium [-C DIR] import [--force] CSVFILE MONTH
                                                 save a CSV table as a month (- reads stdin)
+  nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]
+                                                the station's web site in OUTDIR
 Exit status: 0 success, 1 data or file error, 2 usage error.)";
 
 // A month name as the load and save prompts take it: one word of at most 14 bytes.
@@ -102,6 +105,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     imp->add_flag("--force", force, "Replace MONTH if it exists");
     imp->add_option("CSVFILE", csv_file, "CSV table with a header row; - reads standard input")->required();
     imp->add_option("MONTH", month, "Month file to write")->required();
+    SiteCommand site;
+    add_site_command(app, site);
 
     // A full disk or a closed pipe must not look like success.
     auto written = [&](int status) -> Invocation {
@@ -150,6 +155,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     if (*list) status = list_months(all, out, err);
     else if (*report) status = report_month(month, out, err);
     else if (*exp) status = export_month(month, format, out, err);
+    else if (*site.app) status = site_command(site, out, err);
     else return {true, kExitOk};
     return written(status);
 }

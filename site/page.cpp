@@ -20,14 +20,26 @@ void link(std::string& out, const PageLink& l, std::string_view rel, std::string
 }
 }  // namespace
 
+std::string page_mark(std::string_view mark) {
+    std::string out = "<!DOCTYPE html>\n";
+    if (!mark.empty()) {
+        out += "<!-- made from ";
+        out += mark;
+        out += " -->\n";
+    }
+    return out;
+}
+
 std::string page_html(const PageFrame& f, std::string_view main_html) {
-    std::string out;
+    std::string out = page_mark(f.mark);
     out.reserve(main_html.size() + 1024);
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+    out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>";
     append_html_escaped(out, f.title);
-    out += " \xE2\x80\x94 ";
-    append_html_escaped(out, f.station);
+    if (f.title != f.station) {
+        out += " \xE2\x80\x94 ";
+        append_html_escaped(out, f.station);
+    }
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     append_html_escaped(out, f.root);
     out += kStylesheetName;
@@ -62,7 +74,7 @@ html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
 body {
   margin: 0 auto; padding: 0 1rem 2rem; max-width: 72rem;
   font: 1rem/1.45 system-ui, sans-serif; color: #1b1b1b; background: #fff;
-  overflow-wrap: anywhere;
+  overflow-wrap: break-word;
 }
 a { color: #0b4f9c; }
 a:visited { color: #5b2a86; }
@@ -76,18 +88,20 @@ footer { margin-top: 2.5rem; font-size: 0.875rem; color: #4a4a4a; }
 table { border-collapse: collapse; margin: 0.5rem 0 1rem; font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: 600; padding-bottom: 0.25rem; }
 th, td { padding: 0.2rem 0.5rem; border-bottom: 1px solid #c9d2dc; vertical-align: top; }
+td { overflow-wrap: anywhere; }
 thead th { background: #e6edf4; text-align: left; border-bottom: 2px solid #2c4a6b; }
 td.n { text-align: right; white-space: nowrap; }
 th[scope="row"] { text-align: left; white-space: nowrap; font-weight: 600; }
 td.blank { color: #595959; }
-dl.figures { display: grid; grid-template-columns: max-content auto; gap: 0.15rem 1rem; }
+td[data-key="comment"] { min-width: 12rem; }
+dl.figures { display: grid; grid-template-columns: fit-content(65%) 1fr; gap: 0.15rem 1rem; }
 dl.figures dt { font-weight: 600; }
-dl.figures dd { margin: 0; font-variant-numeric: tabular-nums; }
+dl.figures dd { margin: 0; font-variant-numeric: tabular-nums; white-space: nowrap; }
 figure { margin: 1rem 0; max-width: 50rem; break-inside: avoid; }
 figure svg.chart { display: block; width: 100%; height: auto; }
 ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-style: none; }
 /* Too narrow for a table's columns: each row a card of labelled figures. */
-@media (max-width: 60rem) {
+@media screen and (max-width: 60rem) {
   table.fold, table.fold tbody, table.fold tr, table.fold th, table.fold td { display: block; }
   table.fold thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); }
   table.fold tr { border: 1px solid #c9d2dc; border-radius: 4px; margin: 0 0 0.6rem; padding: 0.3rem 0.5rem;
@@ -95,7 +109,9 @@ ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-s
   table.fold th[scope="row"] { grid-column: 1 / -1; border: 0; padding: 0.1rem 0; }
   table.fold td { border: 0; padding: 0.1rem 0; text-align: left; white-space: normal; }
   table.fold td::before { content: attr(data-label) ": "; color: #4a4a4a; }
-  table.fold td.wide { grid-column: 1 / -1; }
+  table.fold td:empty { display: none; }
+  table.fold td.blank { grid-column: 1 / -1; }
+  table.fold td.blank::before { content: none; }
 }
 @media print {
   @page { margin: 15mm; }

@@ -103,6 +103,23 @@ bool SiteFiles::same_content(const std::string& path, std::string_view content) 
     return same;
 }
 
+bool SiteFiles::keep_if_starts(const std::string& rel, std::string_view start) {
+    if (force_ || start.empty()) return false;
+    int fd = ::open((root_ + '/' + rel).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    std::string have(start.size(), '\0');
+    ssize_t n;
+    do n = ::pread(fd, have.data(), have.size(), 0);
+    while (n < 0 && errno == EINTR);
+    struct stat st;
+    bool same = n == static_cast<ssize_t>(have.size()) && have == start && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!same) return false;
+    pages_.insert(rel);
+    ++unchanged_;
+    return true;
+}
+
 bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error) {
     pages_.insert(rel);
     const std::string path = root_ + '/' + rel;

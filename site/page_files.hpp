@@ -19,6 +19,9 @@ public:
     // Writes the page at rel ("2026/12.html"; its folder is made as needed). False with the
     // reason when it cannot; a page already so is left alone.
     bool write(const std::string& rel, std::string_view content, std::string& error);
+    // Whether the page at rel starts with these bytes; when it does it counts as left alone
+    // (unless forced, when this is always false).
+    bool keep_if_starts(const std::string& rel, std::string_view start);
     // Removes the year folders' pages (YYYY/index.html, YYYY/MM.html) not among the pages
     // written or left alone since the start, and year folders left empty.
     bool prune(std::string& error);
