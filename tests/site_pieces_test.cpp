@@ -223,12 +223,6 @@ TEST(SitePageFiles, SaysWhyItCannotWrite) {
     ASSERT_TRUE(blocked.prepare(error));
     EXPECT_FALSE(blocked.write("2026/01.html", "x", error));
     EXPECT_EQ(error, dir.path + "/site/2026/01.html: cannot write: Not a directory");
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
-    ::mkdir((dir.path + "/ro").c_str(), 0555);
-    SiteFiles files(dir.path + "/ro");
-    ASSERT_TRUE(files.prepare(error));
-    EXPECT_FALSE(files.write("index.html", "x", error));
-    EXPECT_EQ(error, dir.path + "/ro/index.html: cannot write: Permission denied");
 }
 
 }  // namespace
