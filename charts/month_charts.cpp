@@ -1,6 +1,9 @@
 // The five monthly charts: one field of record slots 0 to 30 as 31 columns labelled by day, in the
-// best graphics mode the display offers, held until a key is pressed.
+// best graphics mode the display offers, held until a key is pressed. Any other series (a year or
+// a month of the station) is shown the same way.
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "charts/charts.hpp"
 #include "platform/chart/chart.hpp"
@@ -10,39 +13,35 @@
 namespace nimbo {
 
 namespace {
-constexpr int kDays = 31;
-constexpr const char* kCategory[kDays] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
-                                          "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22",
-                                          "23", "24", "25", "26", "27", "28", "29", "30", "31"};
+// The steps every chart of the menu shares: the loaded month's slots as the chart of kind.
+void month_chart(station::ChartKind kind) {
+    if (show_series(station::file_series(cat, kind)) == ChartShown::not_drawn) _outtext("Error: can't draw chart");
+}
+}  // namespace
 
-
-// The steps every chart shares; field picks the charted value of a record.
-void month_chart(float (*field)(const weather&), const char* main_title, const char* value_title) {
-    float value[kDays];
-    const char* category[kDays];
+ChartShown show_series(const station::ChartSeries& series) {
+    std::vector<const char*> category;
+    for (const std::string& label : series.labels) category.push_back(label.c_str());
+    std::vector<float> value = series.values;
     chartenv env;
     std::int16_t mode;
 
-    for (int k = 0; k < kDays; ++k) {
-        value[k] = field(cat[k]);
-        category[k] = kCategory[k];
-    }
     mode = kVga16;
     while (!_setvideomode(mode)) --mode;
-    if (mode == kMonoText) return;  // no graphics on this display
+    if (mode == kMonoText) return ChartShown::no_graphics;  // no graphics on this display
 
     _pg_initchart();
-    month_chart_env(env, main_title, value_title);
+    month_chart_env(env, series.title.c_str(), series.value_title.c_str());
+    std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "%s", series.label_title.c_str());
 
-    if (_pg_chart(&env, category, value, kDays)) {
+    if (_pg_chart(&env, category.data(), value.data(), static_cast<std::int16_t>(value.size()))) {
         _setvideomode(kStartupMode);
-        _outtext("Error: can't draw chart");
-        return;
+        return ChartShown::not_drawn;
     }
     getch();
     _setvideomode(kStartupMode);
+    return ChartShown::drawn;
 }
-}  // namespace
 
 void month_chart_env(chartenv& env, const char* main_title, const char* value_title) {
     auto set_title = [](chart_title& t, const char* text) { std::snprintf(t.title, sizeof t.title, "%s", text); };
@@ -55,17 +54,10 @@ void month_chart_env(chartenv& env, const char* main_title, const char* value_ti
     env.chartwindow.border = 0;
 }
 
-void chigh() {
-    month_chart([](const weather& w) { return static_cast<float>(w.high); }, "Monthly High Temp", "High Temp");
-}
-void clow() {
-    month_chart([](const weather& w) { return static_cast<float>(w.low); }, "Monthly Low Temp", "Low Temp");
-}
-void chumid() {
-    month_chart([](const weather& w) { return static_cast<float>(w.humidity); }, "Monthly Humidity ",
-                "Percent Humidity");
-}
-void crain() { month_chart([](const weather& w) { return w.rain; }, "Monthly Rain Amounts", "Rain Amounts"); }
-void csnow() { month_chart([](const weather& w) { return w.snow; }, "Monthly Snow Amounts", "Snow Amounts"); }
+void chigh() { month_chart(station::ChartKind::high); }
+void clow() { month_chart(station::ChartKind::low); }
+void chumid() { month_chart(station::ChartKind::humidity); }
+void crain() { month_chart(station::ChartKind::rain); }
+void csnow() { month_chart(station::ChartKind::snow); }
 
 }  // namespace nimbo

@@ -10,6 +10,7 @@
 
 #include "shell/month_commands.hpp"
 #include "shell/site_command.hpp"
+#include "shell/station_commands.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
@@ -23,6 +24,14 @@ constexpr const char* kCommands = R"(Commands:
                                                 the records in use, to standard output
   nimbolarium [-C DIR] import [--force] CSVFILE MONTH
                                                 save a CSV table as a month (- reads stdin)
+  nimbolarium [-C DIR] summary [--format text|csv|json] YYYY|YYYY-MM
+                                                the station's summary of a year or a month
+  nimbolarium [-C DIR] records [--format text|json]
+                                                the station's records
+  nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] YYYY|YYYY-MM|MONTH
+                                                chart a year, a month or a month file
+  (summary, records and chart take the directory's month files, or --files FILE ...;
+  --strict makes a left-out record an error)
   nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]
                                                 the station's web site in OUTDIR
 Exit status: 0 success, 1 data or file error, 2 usage error.)";
@@ -105,6 +114,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     imp->add_flag("--force", force, "Replace MONTH if it exists");
     imp->add_option("CSVFILE", csv_file, "CSV table with a header row; - reads standard input")->required();
     imp->add_option("MONTH", month, "Month file to write")->required();
+    StationCommands station;
+    add_station_commands(app, station);
     SiteCommand site;
     add_site_command(app, site);
 
@@ -155,6 +166,12 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     if (*list) status = list_months(all, out, err);
     else if (*report) status = report_month(month, out, err);
     else if (*exp) status = export_month(month, format, out, err);
+    else if (*station.summary) status = summary_command(station.source, station.period, station.format, out, err);
+    else if (*station.records) status = records_command(station.source, station.format, out, err);
+    else if (*station.chart) {
+        auto draw = chart_command(station.source, station.kind, station.what, err, &status);
+        if (draw) return {false, kExitOk, std::move(draw)};
+    }
     else if (*site.app) status = site_command(site, out, err);
     else return {true, kExitOk};
     return written(status);

@@ -1,6 +1,7 @@
 // nimbolarium: a weather station program for the amateur observer.
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,8 +13,33 @@
 #include "shell/command_line.hpp"
 #include "shell/shell.hpp"
 
+namespace {
+
+// Draws what a command asks on the terminal, which is given back before any message.
+int draw_on_terminal(const std::function<int(std::string&)>& draw) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "nimbolarium: a chart needs a terminal on standard input and output\n");
+        return 1;
+    }
+    std::string why;
+    std::unique_ptr<nimbo::Backend> backend = nimbo::TerminalBackend::open(&why);
+    if (!backend) {
+        std::fprintf(stderr, "nimbolarium: %s; cannot draw a chart\n", why.c_str());
+        return 1;
+    }
+    nimbo::Console::get().install(std::move(backend));
+    std::string message;
+    int status = draw(message);
+    nimbo::Console::get().backend().restore();
+    if (!message.empty()) std::fprintf(stderr, "nimbolarium: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     nimbo::Invocation how = nimbo::run_command_line(argc, argv, std::cin, std::cout, std::cerr);
+    if (how.draw) return draw_on_terminal(how.draw);
     if (!how.interactive) return how.status;
     // Writing past the file-size limit fails (and the save says so) instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);

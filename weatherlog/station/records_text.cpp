@@ -18,8 +18,10 @@ std::string ties_text(int ties) {
 
 std::string row(const char* name, const std::string& value, const char* unit, const std::string& when, int ties) {
     char text[160];
-    std::snprintf(text, sizeof text, "  %-22s %8s %-4s %-10s%s\n", name, value.c_str(), unit, when.c_str(), ties_text(ties).c_str());
-    return text;
+    std::snprintf(text, sizeof text, "  %-22s %8s %-4s %-10s%s", name, value.c_str(), unit, when.c_str(), ties_text(ties).c_str());
+    std::string out = text;
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out + "\n";
 }
 
 std::string day_row(const char* name, const std::optional<DayRecord>& r, int places, const char* unit) {

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kMonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 constexpr const char* kMonthShort[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const std::string kRule(78, '-');
+const std::string kRule(79, '-');
 
 std::string opt_fixed(std::optional<std::int64_t> v, int places) { return v ? fixed_text(*v, places) : ""; }
 template <class T>
@@ -27,11 +27,26 @@ std::string day_of(const std::optional<DatedValue>& v, bool with_month) {
     return text;
 }
 
+// The text in exactly width characters: cut or padded with blanks (UTF-8, a character whole).
+std::string in_width(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t chars = 0;
+    for (char c : text) {
+        bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts && chars == width) break;
+        chars += starts;
+        out += c;
+    }
+    return out.append(width - chars, ' ');
+}
+
 template <class... A>
 std::string line(const char* format, A... args) {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
-    return std::string(text) + "\n";
+    std::string out = text;
+    out.erase(out.find_last_not_of(' ') + 1);  // a blank figure at the end leaves no blanks
+    return out + "\n";
 }
 
 std::string heading(const std::string& title, const std::string& station) {
@@ -39,7 +54,7 @@ std::string heading(const std::string& title, const std::string& station) {
 }
 
 // The month's or year's figures below its table.
-std::string totals(const Summary& s, bool with_month) {
+std::string totals(const Summary& s) {
     if (s.records == 0) return "No records.\n";
     std::string out;
     out += line("Mean high: %s F   Mean low: %s F   Mean: %s F", opt_fixed(s.mean_high, 1).c_str(),
@@ -56,7 +71,6 @@ std::string totals(const Summary& s, bool with_month) {
     out += line("Days with rain >= 0.01: %d   >= 0.10: %d   >= 1.00: %d", *s.rain_ge_0_01, *s.rain_ge_0_10,
                 *s.rain_ge_1_00);
     out += line("Total snow: %s in", opt_fixed(s.snow, 2).c_str());
-    (void)with_month;
     return out;
 }
 
@@ -66,9 +80,9 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
     std::string out = heading("MONTHLY CLIMATOLOGICAL SUMMARY for " + std::string(kMonthNames[m.month - 1]) + " " +
                                   period_text(m.year) + " (" + period_text(m.year, m.month) + ")",
                               station);
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s %6s %4s %-9s %4s %4s", "", "HIGH", "LOW", "MEAN", "HEAT", "COOL", "RAIN",
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s %6s %4s %-9s %4s %4s", "", "HIGH", "LOW", "MEAN", "HEAT", "COOL", "RAIN",
                 "SNOW", "BAR", "HUM", "WIND", "SPD", "CVR");
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s %6s %4s %-9s %4s %4s", "DAY", "(F)", "(F)", "(F)", "DEG", "DEG", "(IN)",
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s %6s %4s %-9s %4s %4s", "DAY", "(F)", "(F)", "(F)", "DEG", "DEG", "(IN)",
                 "(IN)", "(IN)", "(%)", "DIR", "MPH", "(%)");
     out += kRule + "\n";
     for (const DayRow& d : m.days) {
@@ -77,25 +91,26 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
             continue;
         }
         auto amount = [](std::optional<std::int32_t> v) { return v ? fixed_text(*v, 2) : std::string(); };
-        out += line("%3d %5d %5d %5s %6s %6s %6s %6s %6s %4d %-9.9s %4d %4d", d.date.day, d.high, d.low,
+        out += line("%3d %5d %5d %5s %6s %6s %5s %5s %6s %4d %s %4d %4d", d.date.day, d.high, d.low,
                     fixed_text(d.mean, 1).c_str(), fixed_text(d.hdd, 1).c_str(), fixed_text(d.cdd, 1).c_str(),
-                    amount(d.rain).c_str(), amount(d.snow).c_str(), amount(d.bar).c_str(), d.humidity, d.wind.c_str(),
+                    amount(d.rain).c_str(), amount(d.snow).c_str(), amount(d.bar).c_str(), d.humidity, in_width(d.wind, 9).c_str(),
                     d.speed, d.cover);
     }
     out += kRule + "\n";
     const Summary& s = m.summary;
-    out += line("%3s %5s %5s %5s %6s %6s %6s %6s", "", opt_fixed(s.mean_high, 1).c_str(), opt_fixed(s.mean_low, 1).c_str(),
+    out += line("%3s %5s %5s %5s %6s %6s %5s %5s", "", opt_fixed(s.mean_high, 1).c_str(), opt_fixed(s.mean_low, 1).c_str(),
                 opt_fixed(s.mean, 1).c_str(), opt_fixed(s.hdd, 1).c_str(), opt_fixed(s.cdd, 1).c_str(),
                 opt_fixed(s.rain, 2).c_str(), opt_fixed(s.snow, 2).c_str());
     out += "\n";
     out += line("Days with a record: %d of %zu", s.records, m.days.size());
-    out += totals(s, false);
+    out += totals(s);
     return out;
 }
 
 std::string summary_text(const YearSummary& y, const std::string& station) {
     std::string out = heading("ANNUAL CLIMATOLOGICAL SUMMARY for " + period_text(y.year), station);
     auto temperature_row = [&](const char* name, const Summary& s) {
+        if (s.records == 0) return line("%s", name);
         return line("%-3s %5s %5s %5s %7s %6s %4s %5s %4s %5s %4s %4s %4s %4s", name, opt_fixed(s.mean_high, 1).c_str(),
                     opt_fixed(s.mean_low, 1).c_str(), opt_fixed(s.mean, 1).c_str(), opt_fixed(s.hdd, 1).c_str(),
                     opt_fixed(s.cdd, 1).c_str(), value_of(s.highest, 0).c_str(), day_of(s.highest, true).c_str(),
@@ -114,6 +129,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     out += "\n";
 
     auto rain_row = [&](const char* name, const Summary& s) {
+        if (s.records == 0) return line("%s", name);
         return line("%-3s %7s %6s %5s %6s %6s %6s %7s %5d", name, opt_fixed(s.rain, 2).c_str(),
                     value_of(s.rain_most, 2).c_str(), day_of(s.rain_most, true).c_str(), opt_whole(s.rain_ge_0_01).c_str(),
                     opt_whole(s.rain_ge_0_10).c_str(), opt_whole(s.rain_ge_1_00).c_str(), opt_fixed(s.snow, 2).c_str(),

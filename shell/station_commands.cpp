@@ -1,0 +1,158 @@
+#include "shell/station_commands.hpp"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "charts/charts.hpp"
+#include "platform/console.hpp"
+#include "platform/cp437.hpp"
+#include "shell/month_commands.hpp"
+#include "weatherlog/month_read.hpp"
+#include "weatherlog/station/chart_series.hpp"
+#include "weatherlog/station/records_format.hpp"
+#include "weatherlog/station/station.hpp"
+#include "weatherlog/station/summary_format.hpp"
+
+namespace nimbo {
+namespace {
+
+// The station's name in headings: the directory's.
+std::string station_name() {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    std::string name = ec ? std::string() : here.filename().string();
+    return name.empty() ? "/" : shown_text(name);
+}
+
+// Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
+// strict and something was left out.
+std::unique_ptr<station::Station> load(const StationSource& source, std::ostream& err) {
+    std::unique_ptr<station::Station> s;
+    if (source.files.empty()) {
+        std::string why;
+        s = station::load_directory(".", &why);
+        if (!s) {
+            err << "nimbolarium: cannot read the directory: " << why << '\n';
+            return nullptr;
+        }
+    } else {
+        s = station::load_station(source.files);
+    }
+    for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.file << ": " << e.reason << '\n';
+    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
+    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    return s;
+}
+
+const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
+
+}  // namespace
+
+int summary_command(const StationSource& source, const std::string& period, std::string_view format, std::ostream& out,
+                    std::ostream& err) {
+    std::optional<station::Period> p = station::parse_period(period);
+    if (!p) {
+        err << "nimbolarium: " << shown_text(period) << ": not " << kPeriodRule << '\n';
+        return kExitUsage;
+    }
+    auto s = load(source, err);
+    if (!s) return kExitData;
+    auto say_empty = [&](const station::Summary& sum, const std::string& text) {
+        if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
+    };
+    if (p->month) {
+        station::MonthSummary m = station::month_summary(*s, p->year, p->month);
+        say_empty(m.summary, station::period_text(p->year, p->month));
+        out << (format == "json"  ? station::summary_json(m)
+                : format == "csv" ? station::summary_csv(m)
+                                  : station::summary_text(m, station_name()));
+    } else {
+        station::YearSummary y = station::year_summary(*s, p->year);
+        say_empty(y.summary, station::period_text(p->year));
+        out << (format == "json"  ? station::summary_json(y)
+                : format == "csv" ? station::summary_csv(y)
+                                  : station::summary_text(y, station_name()));
+    }
+    return kExitOk;
+}
+
+int records_command(const StationSource& source, std::string_view format, std::ostream& out, std::ostream& err) {
+    auto s = load(source, err);
+    if (!s) return kExitData;
+    station::StationRecords r = station::station_records(*s);
+    if (!s->first_year()) err << "nimbolarium: no records\n";
+    out << (format == "json" ? station::records_json(r) : station::records_text(r, station_name()));
+    return kExitOk;
+}
+
+TerminalDrawing chart_command(const StationSource& source, std::string_view kind_name, const std::string& what,
+                              std::ostream& err, int* status) {
+    *status = kExitData;
+    std::optional<station::ChartKind> kind = station::chart_kind(kind_name);
+    if (!kind) {
+        err << "nimbolarium: --kind " << shown_text(kind_name) << ": not high, low, humidity, rain or snow\n";
+        *status = kExitUsage;
+        return nullptr;
+    }
+    station::ChartSeries series;
+    if (std::optional<station::Period> p = station::parse_period(what)) {
+        auto s = load(source, err);
+        if (!s) return nullptr;
+        series = p->month ? station::month_series(*s, p->year, p->month, *kind) : station::year_series(*s, p->year, *kind);
+    } else {
+        // A month file's slots as the chart menu shows them, whatever its count says.
+        std::int16_t count = 0;
+        weather slots[kSlots]{};
+        MonthRead got = read_month(what.c_str(), count, slots);
+        if (got.status != MonthRead::loaded) {
+            err << "nimbolarium: " << shown_text(what) << ": "
+                << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason << '\n';
+            return nullptr;
+        }
+        series = station::file_series(slots, *kind);
+    }
+    if (!series.any()) {
+        err << "nimbolarium: " << shown_text(what) << ": nothing to chart\n";
+        return nullptr;
+    }
+    return [series = std::move(series)](std::string& message) {
+        try {
+            switch (show_series(series)) {
+            case ChartShown::drawn: return kExitOk;
+            case ChartShown::no_graphics: message = "this terminal cannot draw a chart"; break;
+            case ChartShown::not_drawn: message = "the chart does not fit in the terminal"; break;
+            }
+        } catch (const ProgramExit&) {
+            // The terminal went away before a key came: the chart was shown.
+            return kExitOk;
+        }
+        return kExitData;
+    };
+}
+
+void add_station_commands(CLI::App& app, StationCommands& c) {
+    auto station_options = [&](CLI::App* cmd) {
+        cmd->add_option("--files", c.source.files, "The month files of the station instead of the directory's")
+            ->type_name("FILE ...");
+        cmd->add_flag("--strict", c.source.strict, "Any warning about a left-out record is an error");
+    };
+    auto period_check = CLI::Validator(
+        [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
+        "YYYY|YYYY-MM", "period");
+    c.summary = app.add_subcommand("summary", "The climatological summary of a month or a year of the station");
+    c.summary->add_option("--format", c.format, "text (the default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
+    station_options(c.summary);
+    c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
+    c.records = app.add_subcommand("records", "The station's records, all-time and of each calendar month");
+    c.records->add_option("--format", c.format, "text (the default) or json")->check(CLI::IsMember({"text", "json"}));
+    station_options(c.records);
+    c.chart = app.add_subcommand("chart", "Chart a year, a month of the station or a month file on the terminal");
+    c.chart->add_option("--kind", c.kind, "high (the default), low, humidity, rain or snow")
+        ->check(CLI::IsMember({"high", "low", "humidity", "rain", "snow"}));
+    station_options(c.chart);
+    c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
+}
+
+}  // namespace nimbo

@@ -1,0 +1,46 @@
+// The commands across the station's month files: summary, records and chart. The station is
+// every month file of the current directory, or the files named with --files. Each handler
+// writes its results to out in the format given and its warnings and errors to err, and returns
+// the exit status (0 done, 1 a data or file error, or a warning under --strict).
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace nimbo {
+
+// Which files make the station, and whether a warning is an error.
+struct StationSource {
+    std::vector<std::string> files;  // empty: the directory's month files
+    bool strict = false;
+};
+
+int summary_command(const StationSource& source, const std::string& period, std::string_view format, std::ostream& out,
+                    std::ostream& err);
+int records_command(const StationSource& source, std::string_view format, std::ostream& out, std::ostream& err);
+
+// A chart to draw on the terminal: run, once the terminal is the console's, it shows the chart
+// until a key and returns the exit status, with why in message when it could not draw it.
+using TerminalDrawing = std::function<int(std::string& message)>;
+// Works out the chart of what (a year, a month of the station, or a month file's name) before
+// any terminal is opened: the drawing, or nothing and the exit status in *status.
+TerminalDrawing chart_command(const StationSource& source, std::string_view kind, const std::string& what,
+                              std::ostream& err, int* status);
+
+// The commands' definitions on the command line, and what they were given.
+struct StationCommands {
+    CLI::App* summary = nullptr;
+    CLI::App* records = nullptr;
+    CLI::App* chart = nullptr;
+    StationSource source;
+    std::string period, format = "text", kind = "high", what;
+};
+void add_station_commands(CLI::App& app, StationCommands& c);
+
+}  // namespace nimbo
