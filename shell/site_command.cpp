@@ -45,7 +45,7 @@ int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
         err << "nimbolarium: " << shown_text(why) << '\n';
         return kExitData;
     }
-    out << counts.pages << " pages: " << counts.written << " written, " << counts.unchanged << " unchanged";
+    out << counts.pages << " files: " << counts.written << " written, " << counts.unchanged << " unchanged";
     if (c.prune) out << ", " << counts.removed << " removed";
     out << '\n';
     return kExitOk;

@@ -26,7 +26,7 @@ std::string index_page(const SiteContext& c) {
                 station::period_text(last.year) + "</a></p>\n";
     }
     main += "<p><a href=\"records.html\">The station's records</a></p>\n";
-    return page_html(PageFrame{"", c.name, c.name, {}, {}, {}}, main);
+    return page_html(PageFrame{"", c.name, c.name, {}, {}}, main);
 }
 
 std::string records_page(const SiteContext& c) {
@@ -42,7 +42,7 @@ std::string records_page(const SiteContext& c) {
         else
             records_table(main, rows, "Records of every " + name, "");
     }
-    return page_html(PageFrame{"", c.name, "Records", {}, {}, {}}, main);
+    return page_html(PageFrame{"", c.name, "Records", {}, {}}, main);
 }
 
 }  // namespace nimbo

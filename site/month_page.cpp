@@ -84,7 +84,7 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
 
 }  // namespace
 
-std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days, std::string_view mark) {
+std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
     const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month);
     std::string main;
     main.reserve(48 * 1024);
@@ -123,7 +123,7 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
     const std::string title = title_of(ym);
     std::string up = "<p><a href=\"../" + year_path(ym.year) + "\">The year " + station::period_text(ym.year) + "</a></p>\n";
-    return page_html(PageFrame{"../", c.name, title, prev, next, mark}, up + main);
+    return page_html(PageFrame{"../", c.name, title, prev, next}, up + main);
 }
 
 }  // namespace nimbo

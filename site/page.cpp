@@ -20,20 +20,10 @@ void link(std::string& out, const PageLink& l, std::string_view rel, std::string
 }
 }  // namespace
 
-std::string page_mark(std::string_view mark) {
-    std::string out = "<!DOCTYPE html>\n";
-    if (!mark.empty()) {
-        out += "<!-- made from ";
-        out += mark;
-        out += " -->\n";
-    }
-    return out;
-}
-
 std::string page_html(const PageFrame& f, std::string_view main_html) {
-    std::string out = page_mark(f.mark);
+    std::string out;
     out.reserve(main_html.size() + 1024);
-    out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>";
     append_html_escaped(out, f.title);
     if (f.title != f.station) {

@@ -18,12 +18,7 @@ struct PageFrame {
     std::string_view station;  // the station's name, UTF-8
     std::string_view title;    // the heading, and with the station the document's title
     PageLink prev, next;
-    std::string_view mark;  // when given, a comment right after the doctype (page_mark)
 };
-
-// The first bytes of a page made with a mark: what tells, without reading the rest, what the
-// page was made from.
-std::string page_mark(std::string_view mark);
 
 // The whole page around main_html (markup already).
 std::string page_html(const PageFrame& frame, std::string_view main_html);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +68,54 @@ bool SiteFiles::prepare(std::string& error) {
         error = root_ + ": not a directory";
         return false;
     }
+    // One line a page: key, size, time, inode, path. A list that cannot be read counts as empty.
+    std::ifstream in(root_ + '/' + kSourcesName);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Source src;
+        std::string rel;
+        if (fields >> src.key >> src.size >> src.mtime_ns >> src.inode >> rel) before_[rel] = src;
+    }
     return true;
+}
+
+void SiteFiles::note(const std::string& rel, const std::string& key) {
+    if (key.empty()) return;
+    struct stat st;
+    if (::stat((root_ + '/' + rel).c_str(), &st) != 0) return;
+    now_[rel] = Source{key, static_cast<std::int64_t>(st.st_size),
+                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool SiteFiles::keep_if_made_from(const std::string& rel, const std::string& key) {
+    if (force_ || key.empty()) return false;
+    auto was = before_.find(rel);
+    if (was == before_.end() || was->second.key != key) return false;
+    note(rel, key);
+    auto is = now_.find(rel);
+    if (is == now_.end() || !(is->second == was->second)) {
+        now_.erase(rel);
+        return false;
+    }
+    pages_.insert(rel);
+    ++unchanged_;
+    return true;
+}
+
+bool SiteFiles::finish(std::string& error) {
+    if (now_ == before_) return true;
+    std::string list;
+    for (const auto& [rel, src] : now_)
+        list += src.key + ' ' + std::to_string(src.size) + ' ' + std::to_string(src.mtime_ns) + ' ' +
+                std::to_string(src.inode) + ' ' + rel + '\n';
+    const std::string path = root_ + '/' + kSourcesName;
+    if (list.empty()) {
+        ::unlink(path.c_str());
+        return true;
+    }
+    return replace(path, list, error);
 }
 
 bool SiteFiles::make_folder(const std::string& rel, std::string& error) {
@@ -103,31 +152,21 @@ bool SiteFiles::same_content(const std::string& path, std::string_view content) 
     return same;
 }
 
-bool SiteFiles::keep_if_starts(const std::string& rel, std::string_view start) {
-    if (force_ || start.empty()) return false;
-    int fd = ::open((root_ + '/' + rel).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    std::string have(start.size(), '\0');
-    ssize_t n;
-    do n = ::pread(fd, have.data(), have.size(), 0);
-    while (n < 0 && errno == EINTR);
-    struct stat st;
-    bool same = n == static_cast<ssize_t>(have.size()) && have == start && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    if (!same) return false;
-    pages_.insert(rel);
-    ++unchanged_;
-    return true;
-}
-
-bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error) {
+bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error, const std::string& key) {
     pages_.insert(rel);
     const std::string path = root_ + '/' + rel;
     if (!force_ && same_content(path, content)) {
         ++unchanged_;
+        note(rel, key);
         return true;
     }
-    if (!make_folder(rel, error)) return false;
+    if (!make_folder(rel, error) || !replace(path, content, error)) return false;
+    ++written_;
+    note(rel, key);
+    return true;
+}
+
+bool SiteFiles::replace(const std::string& path, std::string_view content, std::string& error) {
     auto slash = path.rfind('/');
     std::string temp = path.substr(0, slash + 1) + '.' + path.substr(slash + 1) + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -144,7 +183,6 @@ bool SiteFiles::write(const std::string& rel, std::string_view content, std::str
         error = failure(path, "cannot write", err);
         return false;
     }
-    ++written_;
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/cp437.hpp"
-#include "site/month_marks.hpp"
+#include "site/page_sources.hpp"
 #include "site/page.hpp"
 #include "site/page_files.hpp"
 #include "site/site_pages.hpp"
@@ -60,21 +60,21 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
 
     bool ok = files.write(std::string(kStylesheetName), site_stylesheet(), error);
     FileCache cache;
-    MonthMarks marks(c);
+    PageSources sources(c);
     for (const YearMonth& m : c.months) {
         if (!ok) break;
-        const std::string mark = marks.mark(m);
-        if (!mark.empty() && files.keep_if_starts(month_path(m), page_mark(mark))) continue;
+        const std::string key = sources.month_key(m);
+        if (files.keep_if_made_from(month_path(m), key)) continue;
         MonthDays days;
-        ok = month_days(c, m, cache, days, error) && files.write(month_path(m), month_page(c, m, days, mark), error);
+        ok = month_days(c, m, cache, days, error) && files.write(month_path(m), month_page(c, m, days), error, key);
     }
     for (int year : c.years) {
         if (!ok) break;
-        const std::string mark = marks.year_mark(year);
-        if (!files.keep_if_starts(year_path(year), page_mark(mark))) ok = files.write(year_path(year), year_page(c, year, mark), error);
+        const std::string key = sources.year_key(year);
+        if (!files.keep_if_made_from(year_path(year), key)) ok = files.write(year_path(year), year_page(c, year), error, key);
     }
     ok = ok && files.write("index.html", index_page(c), error) && files.write("records.html", records_page(c), error);
-    ok = ok && (!options.prune || files.prune(error));
+    ok = ok && (!options.prune || files.prune(error)) && files.finish(error);
     counts = {static_cast<int>(files.pages().size()), files.written(), files.unchanged(), files.removed()};
     return ok;
 }

@@ -37,9 +37,8 @@ struct MonthDays {
 
 std::string index_page(const SiteContext& c);
 std::string records_page(const SiteContext& c);
-std::string year_page(const SiteContext& c, int year, std::string_view mark = {});
-// mark: what the page is made from (MonthMarks), written at its top.
-std::string month_page(const SiteContext& c, YearMonth m, const MonthDays& days, std::string_view mark = {});
+std::string year_page(const SiteContext& c, int year);
+std::string month_page(const SiteContext& c, YearMonth m, const MonthDays& days);
 
 // Where a page lies from the site's top.
 std::string year_path(int year);       // "2026/index.html"

@@ -148,7 +148,8 @@ std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& 
         if (h == 0) continue;
         // Up from the zero line's row, or down from the row below it.
         int y = h > 0 ? p.zero_row() - static_cast<int>(h) + 1 : p.zero_row() + 1;
-        std::string extra = " data-value=\"" + value_text(v, decimals) + '"';
+        std::string extra = " data-label=\"" + html_escaped(labels[static_cast<std::size_t>(k)]) + "\" data-value=\"" +
+                            value_text(v, decimals) + '"';
         s.rect(p.bar_x(k), y, p.bar_w, static_cast<int>(h > 0 ? h : -h), kSeriesColor, "bar", extra);
     }
     for (int k = 0; k < n; ++k) {

@@ -60,7 +60,7 @@ void records_set(std::string& out, const SiteContext& c, int year) {
 
 }  // namespace
 
-std::string year_page(const SiteContext& c, int year, std::string_view mark) {
+std::string year_page(const SiteContext& c, int year) {
     const station::YearSummary y = station::year_summary(c.station, year);
     const std::string period = station::period_text(year);
     std::string main;
@@ -91,7 +91,7 @@ std::string year_page(const SiteContext& c, int year, std::string_view mark) {
     PageLink prev, next;
     if (at != c.years.end() && at != c.years.begin()) prev = {"../" + year_path(*(at - 1)), station::period_text(*(at - 1))};
     if (at != c.years.end() && at + 1 != c.years.end()) next = {"../" + year_path(*(at + 1)), station::period_text(*(at + 1))};
-    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next, mark}, main);
+    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next}, main);
 }
 
 }  // namespace nimbo

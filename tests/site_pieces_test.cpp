@@ -56,7 +56,7 @@ struct Rect {
     bool background;
 };
 std::vector<Rect> rects(const std::string& svg) {
-    static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#[0-9A-F]{6}" class="c(\d+)( bg| bar)?"(?: data-value="([^"]*)")?/>)re");
+    static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#[0-9A-F]{6}" class="c(\d+)( bg| bar)?"(?: data-label="[^"]*" data-value="([^"]*)")?/>)re");
     std::vector<Rect> out;
     for (std::sregex_iterator i(svg.begin(), svg.end(), rect), end; i != end; ++i) {
         const auto& m = *i;

@@ -1,4 +1,4 @@
-#include "site/month_marks.hpp"
+#include "site/page_sources.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,8 +64,8 @@ std::vector<weather> fixed_month() {
 
 }  // namespace
 
-std::uint64_t page_maker_mark() {
-    static const std::uint64_t mark = [] {
+std::uint64_t page_maker_key() {
+    static const std::uint64_t key = [] {
         std::vector<weather> month = fixed_month();
         station::Station s;
         s.add_file("fixed", month);
@@ -77,11 +77,11 @@ std::uint64_t page_maker_mark() {
         std::string page = month_page(c, {2024, 2}, days) + year_page(c, 2024) + std::string(site_stylesheet());
         return static_cast<std::uint64_t>(XXH3_64bits(page.data(), page.size()));
     }();
-    return mark;
+    return key;
 }
 
-MonthMarks::MonthMarks(const SiteContext& c)
-    : c_(c), maker_(page_maker_mark()), stamps_(c.paths.size()), looked_(c.paths.size(), false) {}
+PageSources::PageSources(const SiteContext& c)
+    : c_(c), maker_(page_maker_key()), stamps_(c.paths.size()), looked_(c.paths.size(), false) {}
 
 namespace {
 // A day's observation, as far as the summaries and charts read it.
@@ -98,7 +98,7 @@ void hash_day(Hasher& h, const station::Observation* o) {
 }
 }  // namespace
 
-std::string MonthMarks::year_mark(int year) {
+std::string PageSources::year_key(int year) {
     Hasher h;
     h.value(maker_);
     h.text(c_.name);
@@ -125,7 +125,7 @@ std::string MonthMarks::year_mark(int year) {
     return h.hex();
 }
 
-std::string MonthMarks::mark(YearMonth m) {
+std::string PageSources::month_key(YearMonth m) {
     Hasher h;
     h.value(maker_);
     h.text(c_.name);
