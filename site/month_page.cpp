@@ -91,16 +91,17 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     main += "<p>" + std::to_string(m.summary.records) + " of " +
             std::to_string(station::days_in_month(ym.year, ym.month)) + " days with a record.</p>\n";
 
-    main += "<h2 id=\"report\">Monthly report</h2>\n";
+    main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
     report_list(main, days.kept);
 
-    main += "<h2 id=\"summary\">Summary</h2>\n";
+    main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
     for (const SummaryFigure& f : summary_figures()) {
         figures.row(html_escaped(f.column.head), std::string(" data-key=\"") + std::string(f.column.key) + "\"");
         figures.cell_html(f.html(m.summary));
     }
     figures.close();
+    main += "</section>\n</div>\n";
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);

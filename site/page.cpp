@@ -89,6 +89,9 @@ dl.figures dt { font-weight: 600; }
 dl.figures dd { margin: 0; font-variant-numeric: tabular-nums; white-space: nowrap; }
 figure { margin: 1rem 0; max-width: 50rem; break-inside: avoid; }
 figure svg.chart { display: block; width: 100%; height: auto; }
+@media screen and (min-width: 60rem) {
+  div.pair { display: grid; grid-template-columns: 1fr 1fr; gap: 0 2.5rem; align-items: start; }
+}
 ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-style: none; }
 /* Too narrow for a table's columns: each row a card of labelled figures. */
 @media screen and (max-width: 60rem) {
@@ -100,7 +103,7 @@ ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-s
   table.fold td { border: 0; padding: 0.1rem 0; text-align: left; white-space: normal; }
   table.fold td::before { content: attr(data-label) ": "; color: #4a4a4a; }
   table.fold td:empty { display: none; }
-  table.fold td.blank { grid-column: 1 / -1; }
+  table.fold td.blank, table.fold td[data-key="comment"] { grid-column: 1 / -1; }
   table.fold td.blank::before { content: none; }
 }
 @media print {
@@ -109,7 +112,9 @@ ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-s
   nav { display: none; }
   a { color: #000; text-decoration: none; }
   table { width: 100%; }
-  th, td { padding: 0.1rem 0.25rem; }
+  th, td { padding: 0.1rem 0.2rem; }
+  table.days { font-size: 7.5pt; }
+  td[data-key="comment"] { min-width: 0; }
   thead th { background: none; }
   tr, figure { break-inside: avoid; }
   figure { max-width: 16cm; }
