@@ -13,13 +13,10 @@ namespace nimbo {
 
 namespace {
 
+// The sources gathered as bytes, hashed at once.
 struct Hasher {
-    XXH3_state_t* state = XXH3_createState();
-    Hasher() { XXH3_128bits_reset(state); }
-    ~Hasher() { XXH3_freeState(state); }
-    Hasher(const Hasher&) = delete;
-    Hasher& operator=(const Hasher&) = delete;
-    void bytes(const void* p, std::size_t n) { XXH3_128bits_update(state, p, n); }
+    std::string buf;
+    void bytes(const void* p, std::size_t n) { buf.append(static_cast<const char*>(p), n); }
     template <class T>
     void value(T v) {
         bytes(&v, sizeof v);
@@ -28,8 +25,8 @@ struct Hasher {
         value(t.size());
         bytes(t.data(), t.size());
     }
-    std::string hex() {
-        XXH128_hash_t h = XXH3_128bits_digest(state);
+    std::string hex() const {
+        XXH128_hash_t h = XXH3_128bits(buf.data(), buf.size());
         char out[40];
         std::snprintf(out, sizeof out, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
                       static_cast<unsigned long long>(h.low64));

@@ -208,6 +208,33 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
     EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*')\"").c_str()), 0);
 }
 
+TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
+    TempDir dir;
+    std::string error;
+    auto build = [&](bool force, const std::string& key) {
+        SiteFiles files(dir.path, force);
+        EXPECT_TRUE(files.prepare(error)) << error;
+        bool kept = files.keep_if_made_from("2026/01.html", key);
+        if (!kept) {
+            EXPECT_TRUE(files.write("2026/01.html", "page of " + key, error, key)) << error;
+        }
+        EXPECT_TRUE(files.finish(error)) << error;
+        return kept;
+    };
+    EXPECT_FALSE(build(false, "k1"));  // nothing there yet
+    EXPECT_TRUE(build(false, "k1"));
+    EXPECT_FALSE(build(false, "k2"));  // other sources
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
+    EXPECT_FALSE(build(true, "k2"));   // forced
+    dir.put("2026/01.html", "edited by hand");
+    EXPECT_FALSE(build(false, "k2"));  // the page is not as it was left
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
+    EXPECT_TRUE(build(false, "k2"));
+    dir.put(SiteFiles::kSourcesName, "garbage\n");
+    EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
+    EXPECT_TRUE(build(false, "k2"));
+}
+
 TEST(SitePageFiles, SaysWhyItCannotWrite) {
     TempDir dir;
     dir.put("file", "x");
