@@ -28,8 +28,8 @@ constexpr const char* kCommands = R"(Commands:
                                                 the station's summary of a year or a month
   nimbolarium [-C DIR] records [--format text|json]
                                                 the station's records
-  nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] YYYY|YYYY-MM|MONTH
-                                                chart a year, a month or a month file
+  nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
+                                                WHAT: YYYY, YYYY-MM or a month file
   (summary, records and chart take the directory's month files, or --files FILE ...;
   --strict makes a left-out record an error)
   nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]

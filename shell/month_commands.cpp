@@ -1,10 +1,7 @@
 #include "shell/month_commands.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
-#include <dirent.h>
 #include <span>
 #include <sys/stat.h>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "weatherlog/month_view.hpp"
 #include "weatherlog/report.hpp"
 #include "weatherlog/safe_save.hpp"
+#include "weatherlog/station/station.hpp"
 
 namespace nimbo {
 namespace {
@@ -31,8 +29,7 @@ struct LoadedMonth {
 bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
     MonthRead got = read_month(month.c_str(), m.count, m.slots);
     if (got.status == MonthRead::loaded) return true;
-    err << "nimbolarium: " << shown_text(month) << ": "
-        << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason << '\n';
+    err << "nimbolarium: " << shown_text(month) << ": " << got.problem() << '\n';
     return false;
 }
 
@@ -47,19 +44,12 @@ std::string padded(std::string text, std::size_t width) {
 }  // namespace
 
 int list_months(bool all, std::ostream& out, std::ostream& err) {
-    DIR* dir = ::opendir(".");
-    if (!dir) {
-        err << "nimbolarium: cannot read the directory: " << std::strerror(errno) << '\n';
+    std::string why;
+    std::vector<std::string> names = station::directory_entries(".", all, &why);
+    if (!why.empty()) {
+        err << "nimbolarium: cannot read the directory: " << why << '\n';
         return kExitData;
     }
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || (name.front() == '.' && !all)) continue;
-        names.push_back(std::move(name));
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         LoadedMonth m;
         MonthRead got = read_month(name.c_str(), m.count, m.slots);

@@ -107,8 +107,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         weather slots[kSlots]{};
         MonthRead got = read_month(what.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
-            err << "nimbolarium: " << shown_text(what) << ": "
-                << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason << '\n';
+            err << "nimbolarium: " << shown_text(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
         series = station::file_series(slots, *kind);
@@ -124,9 +123,8 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
             case ChartShown::no_graphics: message = "this terminal cannot draw a chart"; break;
             case ChartShown::not_drawn: message = "the chart does not fit in the terminal"; break;
             }
-        } catch (const ProgramExit&) {
-            // The terminal went away before a key came: the chart was shown.
-            return kExitOk;
+        } catch (const ProgramExit& e) {
+            return e.status;  // the terminal went away before a key came
         }
         return kExitData;
     };
@@ -135,20 +133,20 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 void add_station_commands(CLI::App& app, StationCommands& c) {
     auto station_options = [&](CLI::App* cmd) {
         cmd->add_option("--files", c.source.files, "The month files of the station instead of the directory's")
-            ->type_name("FILE ...");
+            ->type_name("FILE");
         cmd->add_flag("--strict", c.source.strict, "Any warning about a left-out record is an error");
     };
     auto period_check = CLI::Validator(
         [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
-    c.summary = app.add_subcommand("summary", "The climatological summary of a month or a year of the station");
+    c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     c.summary->add_option("--format", c.format, "text (the default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     station_options(c.summary);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
-    c.records = app.add_subcommand("records", "The station's records, all-time and of each calendar month");
+    c.records = app.add_subcommand("records", "The station's records, all-time and by month");
     c.records->add_option("--format", c.format, "text (the default) or json")->check(CLI::IsMember({"text", "json"}));
     station_options(c.records);
-    c.chart = app.add_subcommand("chart", "Chart a year, a month of the station or a month file on the terminal");
+    c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
     c.chart->add_option("--kind", c.kind, "high (the default), low, humidity, rain or snow")
         ->check(CLI::IsMember({"high", "low", "humidity", "rain", "snow"}));
     station_options(c.chart);

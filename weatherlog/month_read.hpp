@@ -11,6 +11,8 @@ namespace nimbo {
 struct MonthRead {
     enum Status { loaded, cant_open, not_month } status;
     std::string reason;  // why it could not be opened or is not a month file; empty when loaded
+    // "cannot open: REASON" or "not a month file: REASON", as the commands report it.
+    std::string problem() const { return (status == cant_open ? "cannot open: " : "not a month file: ") + reason; }
 };
 
 // Reads the month file called name into count and slots, which change only when it is loaded.

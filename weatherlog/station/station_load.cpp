@@ -40,7 +40,7 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
         MonthRead got = read_month(path.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
             if (named)
-                s->errors.push_back({shown_text(name), (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") + got.reason});
+                s->errors.push_back({shown_text(name), got.problem()});
             continue;
         }
         s->add_file(name, std::span<const weather>(slots, static_cast<std::size_t>(count)));
