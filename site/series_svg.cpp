@@ -20,9 +20,7 @@ std::string series_figure(const station::ChartSeries& series, int decimals, std:
         desc += series.labels[k] + " ";
         float v = series.values[k];
         if (std::isfinite(v)) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(v));
-            desc += text;
+            desc += chart_value_text(v, decimals);
         } else {
             desc += "no record";
         }

@@ -78,13 +78,13 @@ struct Svg {
     }
 };
 
-std::string value_text(float v, int decimals) {
-    char buf[32];
+}  // namespace
+
+std::string chart_value_text(float v, int decimals) {
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
     return buf;
 }
-
-}  // namespace
 
 std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
                       int decimals, const SvgChart& text) {
@@ -149,7 +149,7 @@ std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& 
         // Up from the zero line's row, or down from the row below it.
         int y = h > 0 ? p.zero_row() - static_cast<int>(h) + 1 : p.zero_row() + 1;
         std::string extra = " data-label=\"" + html_escaped(labels[static_cast<std::size_t>(k)]) + "\" data-value=\"" +
-                            value_text(v, decimals) + '"';
+                            chart_value_text(v, decimals) + '"';
         s.rect(p.bar_x(k), y, p.bar_w, static_cast<int>(h > 0 ? h : -h), kSeriesColor, "bar", extra);
     }
     for (int k = 0; k < n; ++k) {

@@ -23,6 +23,9 @@ struct SvgChart {
 std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
                       int decimals, const SvgChart& text);
 
+// A column's value as the chart gives it: to decimals places.
+std::string chart_value_text(float v, int decimals);
+
 constexpr int kSvgChartCols = 80, kSvgChartRows = 25, kSvgCellW = 8, kSvgCellH = 16;
 
 }  // namespace nimbo

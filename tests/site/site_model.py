@@ -57,6 +57,13 @@ class Problems(list):
         if not ok:
             self.append(what)
 
+    def report(self):
+        """Prints the problems; the exit status."""
+        for p in self:
+            print('FAIL', p)
+        print('%d problems' % len(self))
+        return 1 if self else 0
+
 
 def number(text):
     """The number a figure's text starts with ("98 °F" is 98); None for an empty text."""

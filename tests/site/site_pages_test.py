@@ -231,10 +231,7 @@ def main():
         run('site', cwd=station, expect=2)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    for p in problems:
-        print('FAIL', p)
-    print('%d problems' % len(problems))
-    return 1 if problems else 0
+    return problems.report()
 
 
 if __name__ == '__main__':
