@@ -23,6 +23,31 @@ ARTIFACTS = os.path.abspath(sys.argv[2])
 problems = model.Problems()
 
 WINDOWS = ((1280, 800, False), (390, 844, True))
+
+# The least contrast of any text with what is behind it (WCAG's ratio for text of normal size):
+# HTML text against the nearest background colour above it, a chart's text against its chart.
+CONTRAST_JS = r'''(() => {
+  const rgb = c => (c.match(/[\d.]+/g) || []).map(Number);
+  const lum = c => { const v = rgb(c).slice(0, 3).map(x => { x /= 255; return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4; });
+                     return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+  const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+  const behind = e => { for (; e; e = e.parentElement) { const b = getComputedStyle(e).backgroundColor;
+                        if (rgb(b).length === 3 || rgb(b)[3] > 0) return b; } return 'rgb(255, 255, 255)'; };
+  let least = 99, where = '';
+  for (const e of document.querySelectorAll('body *')) {
+    if (e.closest('svg') || ![...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim())) continue;
+    const r = ratio(getComputedStyle(e).color, behind(e));
+    if (r < least) { least = r; where = e.tagName + ' ' + e.textContent.slice(0, 30); }
+  }
+  for (const svg of document.querySelectorAll('svg')) {
+    const bg = getComputedStyle(svg.querySelector('rect.bg')).fill;
+    for (const t of svg.querySelectorAll('text')) {
+      const r = ratio(getComputedStyle(t).fill, bg);
+      if (r < least) { least = r; where = 'chart text ' + t.textContent; }
+    }
+  }
+  return {least, where};
+})()'''
 KEPT = '2025/12.html'  # the month page whose screenshots are kept
 
 
@@ -77,6 +102,8 @@ def main():
                 # Wide tables fold into cards on the phone and stay tables on the desktop.
                 want = 'grid' if mobile else 'table-row'
                 problems.expect(all(d == want for d in facts['rows']), '%s: rows shown as %s' % (what, set(facts['rows'])))
+                contrast = browser.value(CONTRAST_JS)
+                problems.expect(contrast['least'] >= 4.5, '%s: contrast %.1f for %s' % (what, contrast['least'], contrast['where']))
                 m = browser.value(model.MODEL_JS)
                 if re.fullmatch(r'\d{4}/\d\d\.html', page):
                     model.check_month(m, expected[page], problems)
