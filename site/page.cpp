@@ -83,6 +83,7 @@ thead th { background: #e6edf4; text-align: left; border-bottom: 2px solid #2c4a
 td.n { text-align: right; white-space: nowrap; }
 th[scope="row"] { text-align: left; white-space: nowrap; font-weight: 600; }
 td.blank { color: #595959; }
+tr.total th, tr.total td { font-weight: 600; border-top: 2px solid #2c4a6b; }
 td[data-key="comment"] { min-width: 12rem; }
 dl.figures { display: grid; grid-template-columns: fit-content(65%) 1fr; gap: 0.15rem 1rem; }
 dl.figures dt { font-weight: 600; }
