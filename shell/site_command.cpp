@@ -12,8 +12,8 @@
 namespace nimbo {
 
 void add_site_command(CLI::App& app, SiteCommand& c) {
-    c.app = app.add_subcommand("site", "Write the station's web site: the index, year and month pages, the records");
-    c.app->add_option("-o,--out", c.out, "The site's directory (made when missing; relative to where nimbolarium starts)")
+    c.app = app.add_subcommand("site", "Write the station's web site of its month files");
+    c.app->add_option("-o,--out", c.out, "The site's directory, made if missing")
         ->required()
         ->type_name("OUTDIR")
         ->transform([](std::string path) {
@@ -21,8 +21,8 @@ void add_site_command(CLI::App& app, SiteCommand& c) {
             auto whole = std::filesystem::absolute(path, ec);
             return ec ? path : whole.lexically_normal().string();
         });
-    c.app->add_flag("--force", c.force, "Write every page, even those that have not changed");
-    c.app->add_flag("--prune", c.prune, "Remove the pages of months and years that have no month file any more");
+    c.app->add_flag("--force", c.force, "Write every page, changed or not");
+    c.app->add_flag("--prune", c.prune, "Remove the pages of months and years gone");
 }
 
 int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
