@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/write_all.hpp"
+#include "site/page.hpp"
 
 namespace nimbo {
 
@@ -186,20 +188,39 @@ bool SiteFiles::replace(const std::string& path, std::string_view content, std::
     return true;
 }
 
+namespace {
+// A temporary of a page ".NAME.XXXXXX" left by a build that was stopped, an hour or more ago
+// (a build running now may be writing a newer one).
+bool stale_temporary(const std::string& folder, const std::string& name, bool top) {
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    const std::string page = name.substr(1, name.size() - 8);
+    if (!(top ? page == "index.html" || page == "records.html" || page == kStylesheetName ||
+                    page == SiteFiles::kSourcesName
+              : is_year_page(page)))
+        return false;
+    struct stat st;
+    return ::lstat((folder + '/' + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_mtime + 3600 <= std::time(nullptr);
+}
+
+}  // namespace
+
 bool SiteFiles::prune(std::string& error) {
+    auto remove = [&](const std::string& path) {
+        if (::unlink(path.c_str()) == 0) return ++removed_, true;
+        error = failure(path, "cannot remove", errno);
+        return false;
+    };
+    for (const std::string& name : entries(root_))
+        if (stale_temporary(root_, name, true) && !remove(root_ + '/' + name)) return false;
     for (const std::string& year : entries(root_)) {
         if (!is_year(year)) continue;
         const std::string folder = root_ + '/' + year;
         struct stat st;
         if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
         for (const std::string& name : entries(folder)) {
-            if (!is_year_page(name) || pages_.count(year + '/' + name)) continue;
-            const std::string path = folder + '/' + name;
-            if (::unlink(path.c_str()) != 0) {
-                error = failure(path, "cannot remove", errno);
-                return false;
-            }
-            ++removed_;
+            bool old_page = is_year_page(name) && !pages_.count(year + '/' + name);
+            if ((old_page || stale_temporary(folder, name, false)) && !remove(folder + '/' + name)) return false;
         }
         ::rmdir(folder.c_str());  // only when nothing else is left in it
     }

@@ -32,7 +32,8 @@ public:
     // Stores the keys of the pages of this build (when they changed). False with the reason.
     bool finish(std::string& error);
     // Removes the year folders' pages (YYYY/index.html, YYYY/MM.html) not among the pages
-    // written or left alone since the start, and year folders left empty.
+    // written or left alone since the start, year folders left empty, and the temporaries of
+    // pages that a stopped build left an hour or more ago.
     bool prune(std::string& error);
 
     int written() const { return written_; }

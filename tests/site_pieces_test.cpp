@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -176,6 +178,14 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     dir.put("site/2025/notes.txt", "mine");
     dir.put("site/2025/13.html", "not a month");
+    // Temporaries of a build stopped two hours ago, and one of a build running now.
+    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7", "site/2025/.index.html.q1w2e3"})
+        dir.put(t, "part of a page");
+    const std::time_t two_hours_ago = std::time(nullptr) - 7200;
+    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7"}) {
+        struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
+        ::utimensat(AT_FDCWD, (dir.path + "/" + t).c_str(), times, 0);
+    }
     const ino_t before = dir.inode("site/2025/12.html"), changed = dir.inode("site/2026/01.html");
     {
         // The same pages but one, and no more 2025/12 or 2026/index: those two go under prune.
@@ -189,8 +199,12 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         EXPECT_NE(dir.inode("site/2026/01.html"), changed);  // replaced, never written in place
         EXPECT_EQ(dir.read("site/2026/01.html"), "page 2026/01.html, one more day");
         ASSERT_TRUE(files.prune(error)) << error;
-        EXPECT_EQ(files.removed(), 2);
+        EXPECT_EQ(files.removed(), 4);
     }
+    EXPECT_EQ(dir.inode("site/.index.html.a1B2c3"), 0u);
+    EXPECT_EQ(dir.inode("site/2025/.12.html.x9Y8z7"), 0u);
+    EXPECT_NE(dir.inode("site/2025/.index.html.q1w2e3"), 0u);
+    ::unlink((root + "/2025/.index.html.q1w2e3").c_str());
     EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
     EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
     EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");
