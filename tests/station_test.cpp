@@ -179,7 +179,7 @@ TEST(StationFigures, RoundingAndFixedPointText) {
 void add_days(Station& s, const std::string& file, int year, int month, int n, int high, int low, float rain) {
     std::vector<weather> days;
     for (int d = 1; d <= n; ++d) {
-        char date[16];
+        char date[40];
         std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, d, year % 100);
         days.push_back(make_day(day(date, high, low, rain)));
     }

@@ -18,7 +18,6 @@ constexpr ChartKindInfo kKinds[] = {
     {"Monthly Snow Amounts", "Snow Amounts", "Total Snow", [](const weather& w) { return w.snow; }},
 };
 constexpr const char* kKindNames[] = {"high", "low", "humidity", "rain", "snow"};
-constexpr const char* kMonthLabels[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr float kBlank = std::numeric_limits<float>::quiet_NaN();
 
 float tenths(std::optional<std::int64_t> v) { return v ? static_cast<float>(static_cast<double>(*v) / 10.0) : kBlank; }
@@ -48,7 +47,7 @@ ChartSeries year_series(const Station& s, int year, ChartKind kind) {
     ChartSeries c{std::string(info.year_title) + " " + period_text(year), info.value_title, "Month", {}, {}};
     YearSummary y = year_summary(s, year);
     for (const YearSummary::Month& m : y.months) {
-        c.labels.emplace_back(kMonthLabels[m.month - 1]);
+        c.labels.push_back(month_name(m.month, 3));
         const Summary& f = m.summary;
         switch (kind) {
         case ChartKind::high: c.values.push_back(tenths(f.mean_high)); break;

@@ -8,9 +8,6 @@ namespace nimbo::station {
 
 namespace {
 
-constexpr const char* kMonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                       "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-
 std::string ties_text(int ties) {
     if (ties == 0) return "";
     return ties == 1 ? "  (and 1 other)" : "  (and " + std::to_string(ties) + " others)";
@@ -56,7 +53,7 @@ std::string records_text(const StationRecords& r, const std::string& station) {
     std::string out = "CLIMATOLOGICAL RECORDS\nSTATION: " + station + "\n";
     out += "Months count toward the month records with at least " + std::to_string(kFullMonth) + " days of records.\n\n";
     out += "ALL MONTHS\n" + section(r.all);
-    for (int m = 0; m < 12; ++m) out += "\n" + std::string(kMonthNames[m]) + "\n" + section(r.months[static_cast<std::size_t>(m)]);
+    for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)]);
     return out;
 }
 

@@ -23,6 +23,16 @@ std::string iso_date(const Date& d) {
     return text;
 }
 
+std::string month_name(int month, std::size_t letters, bool upper) {
+    static constexpr const char* kNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+    std::string name = month >= 1 && month <= 12 ? kNames[month - 1] : "";
+    if (letters) name = name.substr(0, letters);
+    if (upper)
+        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name;
+}
+
 namespace {
 
 // One or two digits (min_digits..2) at pos, then stop; the value in *v.

@@ -29,6 +29,8 @@ bool leap_year(int year);
 int days_in_month(int year, int month);
 // "2026-12-01"
 std::string iso_date(const Date& d);
+// "December" for 12; with letters, only the first that many ("Dec"); upper, in capitals.
+std::string month_name(int month, std::size_t letters = 0, bool upper = false);
 
 // What is wrong with a record's date, as the station's warnings say it.
 enum class DateProblem { none, not_a_date, no_such_day };

@@ -84,7 +84,6 @@ private:
     DatedValue highest_, lowest_;
     int high_ge_90_ = 0, high_le_32_ = 0, low_le_32_ = 0, low_le_0_ = 0;
     std::int64_t rain_ = 0, snow_ = 0;
-    bool any_rain_ = false, any_snow_ = false;
     DatedValue rain_most_;
     int rain_ge_0_01_ = 0, rain_ge_0_10_ = 0, rain_ge_1_00_ = 0;
 };

@@ -8,9 +8,6 @@ namespace nimbo::station {
 
 namespace {
 
-constexpr const char* kMonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                       "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-constexpr const char* kMonthShort[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 const std::string kRule(79, '-');
 
 std::string opt_fixed(std::optional<std::int64_t> v, int places) { return v ? fixed_text(*v, places) : ""; }
@@ -77,7 +74,7 @@ std::string totals(const Summary& s) {
 }  // namespace
 
 std::string summary_text(const MonthSummary& m, const std::string& station) {
-    std::string out = heading("MONTHLY CLIMATOLOGICAL SUMMARY for " + std::string(kMonthNames[m.month - 1]) + " " +
+    std::string out = heading("MONTHLY CLIMATOLOGICAL SUMMARY for " + month_name(m.month, 0, true) + " " +
                                   period_text(m.year) + " (" + period_text(m.year, m.month) + ")",
                               station);
     out += line("%3s %5s %5s %5s %6s %6s %5s %5s %6s %4s %-9s %4s %4s", "", "HIGH", "LOW", "MEAN", "HEAT", "COOL", "RAIN",
@@ -123,7 +120,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     out += line("%-3s %5s %5s %5s %7s %6s %4s %5s %4s %5s %4s %4s %4s %4s", "MO", "HIGH", "LOW", "MEAN", "DEG", "DEG",
                 "HIGH", "DATE", "LOW", "DATE", ">=90", "<=32", "<=32", "<=0");
     out += kRule + "\n";
-    for (const YearSummary::Month& m : y.months) out += temperature_row(kMonthShort[m.month - 1], m.summary);
+    for (const YearSummary::Month& m : y.months) out += temperature_row(month_name(m.month, 3, true).c_str(), m.summary);
     out += kRule + "\n";
     out += temperature_row("YR", y.summary);
     out += "\n";
@@ -140,7 +137,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     out += line("%-3s %7s %6s %5s %6s %6s %6s %7s %5s", "MO", "TOTAL", "DAY", "DATE", ">=.01", ">=.10", ">=1.00", "TOTAL",
                 "REC");
     out += kRule + "\n";
-    for (const YearSummary::Month& m : y.months) out += rain_row(kMonthShort[m.month - 1], m.summary);
+    for (const YearSummary::Month& m : y.months) out += rain_row(month_name(m.month, 3, true).c_str(), m.summary);
     out += kRule + "\n";
     out += rain_row("YR", y.summary);
     return out;
