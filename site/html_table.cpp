@@ -86,10 +86,4 @@ std::string dated_html(const std::optional<station::DatedValue>& v, int places) 
     return out;
 }
 
-std::string month_name(int month) {
-    static constexpr const char* kNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                             "July",    "August",   "September", "October", "November", "December"};
-    return month >= 1 && month <= 12 ? kNames[month - 1] : "";
-}
-
 }  // namespace nimbo

@@ -48,7 +48,4 @@ std::string date_html(const station::Date& d);
 // A value and its date: "56 <time ...>2026-12-08</time>", the value in places.
 std::string dated_html(const std::optional<station::DatedValue>& v, int places);
 
-// "December 2026", "December"
-std::string month_name(int month);
-
 }  // namespace nimbo

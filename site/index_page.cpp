@@ -22,7 +22,7 @@ std::string index_page(const SiteContext& c) {
     t.close();
     if (!c.months.empty()) {
         const YearMonth& last = c.months.back();
-        main += "<p>The latest month: <a href=\"" + month_path(last) + "\">" + month_name(last.month) + " " +
+        main += "<p>The latest month: <a href=\"" + month_path(last) + "\">" + station::month_name(last.month) + " " +
                 station::period_text(last.year) + "</a></p>\n";
     }
     main += "<p><a href=\"records.html\">The station's records</a></p>\n";
@@ -34,7 +34,7 @@ std::string records_page(const SiteContext& c) {
     main += "<h2 id=\"all\">All time</h2>\n";
     records_table(main, record_rows(c.records.all), "Records of all time", "");
     for (int m = 1; m <= 12; ++m) {
-        const std::string name = month_name(m);
+        const std::string name = station::month_name(m);
         main += "<h2 id=\"m" + std::to_string(m) + "\">Every " + name + "</h2>\n";
         auto rows = record_rows(c.records.months[static_cast<std::size_t>(m - 1)]);
         if (rows.empty())

@@ -119,7 +119,7 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
 
     auto at = std::find(c.months.begin(), c.months.end(), ym);
     PageLink prev, next;
-    auto title_of = [](YearMonth x) { return month_name(x.month) + " " + station::period_text(x.year); };
+    auto title_of = [](YearMonth x) { return station::month_name(x.month) + " " + station::period_text(x.year); };
     if (at != c.months.end() && at != c.months.begin()) prev = {"../" + month_path(*(at - 1)), title_of(*(at - 1))};
     if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
     const std::string title = title_of(ym);

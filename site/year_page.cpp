@@ -22,7 +22,7 @@ void summary_table(std::string& out, const station::YearSummary& y, const SiteCo
     HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
     for (const auto& m : y.months) {
         const std::string period = station::period_text(y.year, m.month);
-        std::string name = html_escaped(month_name(m.month));
+        std::string name = html_escaped(station::month_name(m.month));
         if (c.station.records_in(y.year, m.month) > 0)
             name = "<a href=\"" + month_path({y.year, m.month}).substr(5) + "\">" + name + "</a>";
         t.row(name, " data-period=\"" + period + "\"");
@@ -49,7 +49,7 @@ void records_set(std::string& out, const SiteContext& c, int year) {
             }
     };
     take(c.records.all, "All time");
-    for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + month_name(m));
+    for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + station::month_name(m));
     out += "<h2 id=\"records\">Records set in " + station::period_text(year) + "</h2>\n";
     if (rows.empty()) {
         out += "<p>None.</p>\n";
@@ -67,7 +67,7 @@ std::string year_page(const SiteContext& c, int year) {
     main += "<p>" + std::to_string(y.summary.records) + " days with a record.</p>\n<ul class=\"months\">\n";
     for (const YearMonth& m : c.months)
         if (m.year == year)
-            main += "<li><a href=\"" + month_path(m).substr(5) + "\">" + month_name(m.month) + "</a></li>\n";
+            main += "<li><a href=\"" + month_path(m).substr(5) + "\">" + station::month_name(m.month) + "</a></li>\n";
     main += "</ul>\n";
 
     main += "<h2 id=\"temperature\">Temperature</h2>\n";
