@@ -17,7 +17,7 @@ std::string series_figure(const station::ChartSeries& series, int decimals, std:
     std::string desc = series.value_title + " by " + series.label_title + ": ";
     for (std::size_t k = 0; k < series.values.size(); ++k) {
         if (k) desc += "; ";
-        desc += series.labels[k] + " ";
+        desc += series.labels[k] + ": ";
         float v = series.values[k];
         if (std::isfinite(v)) {
             desc += chart_value_text(v, decimals);
