@@ -53,7 +53,9 @@ def july_2026():
             for d in range(1, 21)]
 
 
-MONTHS = {'december': december_2025, 'january': january_2026, 'july': july_2026}
+# July's file has a name of the old machines: a code page 437 byte that is not UTF-8.
+JULY_FILE = os.fsdecode(b'juil\x82')
+MONTHS = {'december': december_2025, 'january': january_2026, JULY_FILE: july_2026}
 
 
 def make_station(parent):

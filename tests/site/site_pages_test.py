@@ -204,7 +204,7 @@ def main():
         problems.expect(all(after[p][0] != before[p][0] for p in before if p != SOURCES), '--force left pages as they were')
 
         # July's file gone: its page stays until --prune, which removes it and nothing else.
-        os.remove(os.path.join(station, 'july'))
+        os.remove(os.path.join(station, fixture.JULY_FILE))
         with open(os.path.join(out, '2026', 'notes.txt'), 'w') as f:
             f.write('mine')
         run('site', '-o', out, cwd=station)
