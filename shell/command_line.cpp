@@ -11,6 +11,7 @@
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/site_command.hpp"
 #include "shell/station_commands.hpp"
 
 namespace nimbo {
@@ -27,7 +28,9 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] records                  the station's records
   nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
                                                 WHAT: YYYY, YYYY-MM or a month file
-  (summary, records and chart take the directory's month files, or --files FILE ...;
+  nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]
+                                                the station's web site in OUTDIR
+  (summary, records, chart and site take the directory's month files, or --files FILE ...;
   --strict makes a left-out record an error)
 Commands with results take -o FILE (saved whole, never over a month file) and --format.
 Exit status: 0 success, 1 data or file error, 2 usage error.)";
@@ -118,6 +121,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     add_month_argument(*imp, month, "Month file to write");
     StationCommands station;
     add_station_commands(app, station);
+    SiteCommand site;
+    add_site_command(app, site);
     Results summary_results(*station.summary, {"text", "csv", "json"});
     Results records_results(*station.records, {"text", "json"});
 
@@ -181,8 +186,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         auto draw = chart_command(station.source, station.kind, station.what, err, &status);
         if (draw) return {false, kExitOk, std::move(draw)};
     }
-    else
-        return {true, kExitOk};
+    else if (*site.app) status = site_command(site, out, err);
+    else return {true, kExitOk};
     return written(status);
 }
 

@@ -19,7 +19,8 @@ declare -A uses=(
   [calc]="$console weatherlog"
   [charts]="$console weatherlog weatherlog/station"
   [saver]="$console"
-  [shell]="$console weatherlog weatherlog/station forecast calc charts saver"
+  [site]="$console weatherlog weatherlog/station charts"
+  [shell]="$console weatherlog weatherlog/station forecast calc charts saver site"
 )
 # Files that may include the backends as well: the entry point and the in-memory backend itself.
 declare -A entry_points=([shell/main.cpp]=1 [platform/memory_backend.cpp]=1)

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The station's site over 100 years of month files (1,200 files of 28 to 31 days each, with
+comments): the time of a full build into an empty directory, of a re-run with nothing changed,
+and of a re-run after one month changed (one day's figures), each the median of several runs
+with the files in the page cache. The aims: the full build within 2 s, the re-run after one
+changed month within 10 % of it. Usage: measure_site.py [path/to/nimbolarium] [runs]"""
+import calendar
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(repo, 'tests', 'site'))
+import site_fixture as fixture  # noqa: E402
+
+
+def month(year, m, record=0):
+    """record: day 1's high instead (a new highest high of the station)."""
+    return [fixture.record('%02d/%02d/%02d' % (m, d, year % 100), record if record and d == 1 else 20 + (d * 7 + m * 3) % 70,
+                           10 + (d * 5 + m) % 40, bar=29.5 + d / 50, rain=(d % 5) * 0.1, snow=1.0 if d % 7 == 0 else 0.0,
+                           humidity=30 + d, comment=b'Clear in the morning, clouds from the west by noon')
+            for d in range(1, calendar.monthrange(year, m)[1] + 1)]
+
+
+def timed(prog, station, out, *extra):
+    start = time.perf_counter()
+    got = subprocess.run([prog, 'site', '-o', out] + list(extra), cwd=station, capture_output=True, check=True)
+    return time.perf_counter() - start, got.stdout.decode().strip()
+
+
+def main():
+    prog = sys.argv[1] if len(sys.argv) > 1 else ''
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    if not prog:
+        subprocess.run(['cmake', '-S', repo, '-B', os.path.join(repo, 'build'), '-DCMAKE_BUILD_TYPE=RelWithDebInfo'],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(['cmake', '--build', os.path.join(repo, 'build'), '--target', 'nimbolarium', '-j4'], check=True,
+                       stdout=subprocess.DEVNULL)
+        prog = os.path.join(repo, 'build', 'nimbolarium')
+    prog = os.path.realpath(prog)
+    work = tempfile.mkdtemp(prefix='nimbo-site-bench-')
+    try:
+        station = os.path.join(work, 'station')
+        os.mkdir(station)
+        for year in range(1969, 2069):
+            for m in range(1, 13):
+                fixture.write_month(station, '%04d-%02d' % (year, m), month(year, m))
+        out = os.path.join(work, 'site')
+        full, again, changed = [], [], []
+        for run in range(runs):
+            shutil.rmtree(out, ignore_errors=True)
+            t, said = timed(prog, station, out)
+            full.append(t)
+            t, said_again = timed(prog, station, out)
+            again.append(t)
+            # A new highest high on one day: that month's page, its year's, the index and the
+            # records change.
+            fixture.write_month(station, '2026-07', month(2026, 7, record=150 + run))
+            t, said_changed = timed(prog, station, out)
+            changed.append(t)
+        size = sum(os.path.getsize(os.path.join(t, n)) for t, _, ns in os.walk(out) for n in ns)
+        ms = lambda v: '%.0f ms' % (statistics.median(v) * 1000)
+        print('1,200 month files, %d runs each (median), site of %.0f MB:' % (runs, size / 1e6))
+        print('  full build:              %s   (%s; aim: at most 2 s)' % (ms(full), said))
+        print('  re-run, nothing changed: %s   (%s)' % (ms(again), said_again))
+        print('  re-run, one month changed: %s (%s; %.1f %% of the full build, aim: at most 10 %%)'
+              % (ms(changed), said_changed, 100 * statistics.median(changed) / statistics.median(full)))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()

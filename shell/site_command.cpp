@@ -1,0 +1,54 @@
+#include "shell/site_command.hpp"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/cp437.hpp"
+#include "shell/month_commands.hpp"
+#include "site/site_build.hpp"
+#include "weatherlog/station/station.hpp"
+
+namespace nimbo {
+
+void add_site_command(CLI::App& app, SiteCommand& c) {
+    c.app = app.add_subcommand("site", "Write the station's web site of its month files");
+    c.app->add_option("-o,--out", c.out, "The site's directory, made if missing")
+        ->required()
+        ->type_name("OUTDIR")
+        ->transform([](std::string path) {
+            std::error_code ec;
+            auto whole = std::filesystem::absolute(path, ec);
+            return ec ? path : whole.lexically_normal().string();
+        });
+    c.app->add_flag("--force", c.force, "Write every page, changed or not");
+    c.app->add_flag("--prune", c.prune, "Remove the pages of months and years gone");
+}
+
+int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
+    std::string why;
+    auto s = station::load_directory(".", &why);
+    if (!s) {
+        err << "nimbolarium: cannot read the directory: " << why << '\n';
+        return kExitData;
+    }
+    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
+    if (!s->first_year()) {
+        err << "nimbolarium: no month file here has a record to show\n";
+        return kExitData;
+    }
+    std::error_code ec;
+    std::string name = std::filesystem::current_path(ec).filename().string();
+    SiteOptions options{c.out, name.empty() ? "/" : shown_text(name), c.force, c.prune};
+    SiteCounts counts;
+    if (!build_site(*s, options, counts, why)) {
+        err << "nimbolarium: " << shown_text(why) << '\n';
+        return kExitData;
+    }
+    out << counts.pages << " files: " << counts.written << " written, " << counts.unchanged << " unchanged";
+    if (c.prune) out << ", " << counts.removed << " removed";
+    out << '\n';
+    return kExitOk;
+}
+
+}  // namespace nimbo

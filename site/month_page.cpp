@@ -1,0 +1,130 @@
+// A month's page: the monthly report's figures, the summary, the day table and the five charts
+// of the chart menu for the calendar month.
+#include <algorithm>
+#include <span>
+
+#include "site/html_table.hpp"
+#include "site/html_text.hpp"
+#include "site/page.hpp"
+#include "site/series_svg.hpp"
+#include "site/site_pages.hpp"
+#include "site/summary_figures.hpp"
+#include "weatherlog/month_view.hpp"
+#include "weatherlog/report.hpp"
+#include "weatherlog/station/chart_series.hpp"
+#include "weatherlog/station/summary.hpp"
+
+namespace nimbo {
+
+namespace {
+
+// The report's lines, "Label:   value", as a list of terms.
+void report_list(std::string& out, const std::vector<weather>& kept) {
+    out += "<dl class=\"figures\">\n";
+    for (const std::string& line : report_lines(std::span<const weather>(kept))) {
+        auto colon = line.find(':');
+        std::string_view label = std::string_view(line).substr(0, colon);
+        std::string_view value = colon == std::string::npos ? std::string_view() : std::string_view(line).substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+        out += "<dt>";
+        append_html_escaped(out, label);
+        out += "</dt><dd>";
+        append_html_escaped(out, value);
+        out += "</dd>\n";
+    }
+    out += "</dl>\n";
+}
+
+std::string amount(const std::optional<std::int32_t>& v) { return hundredths_text(v ? std::optional<std::int64_t>(*v) : std::nullopt); }
+
+void day_table(std::string& out, const station::MonthSummary& m, const MonthDays& days) {
+    HtmlTable t(out, "days fold", "Each day", "Day",
+                {{"high", "High \xC2\xB0" "F"},
+                 {"low", "Low \xC2\xB0" "F"},
+                 {"mean", "Mean \xC2\xB0" "F"},
+                 {"hdd", "HDD"},
+                 {"cdd", "CDD"},
+                 {"rain", "Rain in"},
+                 {"snow", "Snow in"},
+                 {"barometer", "Barometer inHg"},
+                 {"humidity", "Humidity %"},
+                 {"wind", "Wind", false},
+                 {"speed", "Speed mph"},
+                 {"cover", "Cover %"},
+                 {"cloud", "Cloud", false},
+                 {"comment", "Comment", false}});
+    for (const station::DayRow& d : m.days) {
+        const std::string iso = station::iso_date(d.date);
+        t.row("<time datetime=\"" + iso + "\">" + std::to_string(d.date.day) + "</time>", " data-date=\"" + iso + "\"");
+        const weather* w = d.date.day >= 1 && static_cast<std::size_t>(d.date.day) <= days.by_day.size()
+                               ? days.by_day[static_cast<std::size_t>(d.date.day - 1)]
+                               : nullptr;
+        if (!d.kept || !w) {
+            t.blank_row_cell("No record");
+            continue;
+        }
+        t.cell(std::to_string(d.high));
+        t.cell(std::to_string(d.low));
+        t.cell(station::fixed_text(d.mean, 1));
+        t.cell(station::fixed_text(d.hdd, 1));
+        t.cell(station::fixed_text(d.cdd, 1));
+        t.cell(amount(d.rain));
+        t.cell(amount(d.snow));
+        t.cell(amount(d.bar));
+        t.cell(std::to_string(d.humidity));
+        t.cell(d.wind);
+        t.cell(std::to_string(d.speed));
+        t.cell(std::to_string(d.cover));
+        t.cell_html(stored_html(field_bytes(w->cloud)));
+        t.cell_html(stored_html(field_bytes(w->comm)));
+    }
+    t.close();
+}
+
+}  // namespace
+
+std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
+    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month);
+    std::string main;
+    main.reserve(48 * 1024);
+    main += "<p>" + std::to_string(m.summary.records) + " of " +
+            std::to_string(station::days_in_month(ym.year, ym.month)) + " days with a record.</p>\n";
+
+    main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
+    report_list(main, days.kept);
+
+    main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
+    HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
+    for (const SummaryFigure& f : summary_figures()) {
+        figures.row(html_escaped(f.column.head), std::string(" data-key=\"") + std::string(f.column.key) + "\"");
+        figures.cell_html(f.html(m.summary));
+    }
+    figures.close();
+    main += "</section>\n</div>\n";
+
+    main += "<h2 id=\"days\">Days</h2>\n";
+    day_table(main, m, days);
+
+    main += "<h2 id=\"charts\">Charts</h2>\n";
+    using station::ChartKind;
+    struct Chart {
+        ChartKind kind;
+        const char* id;
+        int decimals;
+    } charts[] = {{ChartKind::high, "high", 0}, {ChartKind::low, "low", 0}, {ChartKind::humidity, "humidity", 0},
+                  {ChartKind::rain, "rain", 2}, {ChartKind::snow, "snow", 2}};
+    for (const Chart& ch : charts)
+        main += series_figure(station::month_series(c.station, ym.year, ym.month, ch.kind), ch.decimals, ch.id);
+
+    auto at = std::find(c.months.begin(), c.months.end(), ym);
+    PageLink prev, next;
+    auto title_of = [](YearMonth x) { return station::month_name(x.month) + " " + station::period_text(x.year); };
+    if (at != c.months.end() && at != c.months.begin()) prev = {"../" + month_path(*(at - 1)), title_of(*(at - 1))};
+    if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
+    const std::string title = title_of(ym);
+    std::string up = "<p><a href=\"../" + year_path(ym.year) + "\">The year " + station::period_text(ym.year) + "</a></p>\n";
+    return page_html(PageFrame{"../", c.name, title, prev, next}, up + main);
+}
+
+}  // namespace nimbo

@@ -1,0 +1,230 @@
+#include "site/page_files.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/write_all.hpp"
+#include "site/page.hpp"
+
+namespace nimbo {
+
+namespace {
+
+std::string failure(const std::string& path, const char* what, int err) {
+    return path + ": " + what + ": " + std::strerror(err);
+}
+
+mode_t page_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+bool is_year(std::string_view name) {
+    if (name.size() != 4) return false;
+    for (char c : name)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+// index.html or MM.html (01..12).
+bool is_year_page(std::string_view name) {
+    if (name == "index.html") return true;
+    if (name.size() != 7 || name.substr(2) != ".html") return false;
+    return (name[0] == '0' && name[1] >= '1' && name[1] <= '9') || (name[0] == '1' && name[1] >= '0' && name[1] <= '2');
+}
+
+std::vector<std::string> entries(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool SiteFiles::prepare(std::string& error) {
+    if (::mkdir(root_.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = failure(root_, "cannot make the directory", errno);
+        return false;
+    }
+    struct stat st;
+    if (::stat(root_.c_str(), &st) != 0) {
+        error = failure(root_, "cannot use the directory", errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = root_ + ": not a directory";
+        return false;
+    }
+    // One line a page: key, size, time, inode, path. A list that cannot be read counts as empty.
+    std::ifstream in(root_ + '/' + kSourcesName);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Source src;
+        std::string rel;
+        if (fields >> src.key >> src.size >> src.mtime_ns >> src.inode >> rel) before_[rel] = src;
+    }
+    return true;
+}
+
+void SiteFiles::note(const std::string& rel, const std::string& key) {
+    if (key.empty()) return;
+    struct stat st;
+    if (::stat((root_ + '/' + rel).c_str(), &st) != 0) return;
+    now_[rel] = Source{key, static_cast<std::int64_t>(st.st_size),
+                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool SiteFiles::keep_if_made_from(const std::string& rel, const std::string& key) {
+    if (force_ || key.empty()) return false;
+    auto was = before_.find(rel);
+    if (was == before_.end() || was->second.key != key) return false;
+    note(rel, key);
+    auto is = now_.find(rel);
+    if (is == now_.end() || !(is->second == was->second)) {
+        now_.erase(rel);
+        return false;
+    }
+    pages_.insert(rel);
+    ++unchanged_;
+    return true;
+}
+
+bool SiteFiles::finish(std::string& error) {
+    if (now_ == before_) return true;
+    std::string list;
+    for (const auto& [rel, src] : now_)
+        list += src.key + ' ' + std::to_string(src.size) + ' ' + std::to_string(src.mtime_ns) + ' ' +
+                std::to_string(src.inode) + ' ' + rel + '\n';
+    const std::string path = root_ + '/' + kSourcesName;
+    if (list.empty()) {
+        ::unlink(path.c_str());
+        return true;
+    }
+    return replace(path, list, error);
+}
+
+bool SiteFiles::make_folder(const std::string& rel, std::string& error) {
+    auto slash = rel.rfind('/');
+    if (slash == std::string::npos) return true;
+    std::string folder = rel.substr(0, slash);
+    if (folders_.count(folder)) return true;
+    std::string path = root_ + '/' + folder;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = failure(path, "cannot make the directory", errno);
+        return false;
+    }
+    folders_.insert(folder);
+    return true;
+}
+
+bool SiteFiles::same_content(const std::string& path, std::string_view content) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == content.size();
+    if (same) {
+        std::string have(content.size(), '\0');
+        std::size_t got = 0;
+        while (got < have.size()) {
+            ssize_t n = ::read(fd, have.data() + got, have.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == have.size() && have == content;
+    }
+    ::close(fd);
+    return same;
+}
+
+bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error, const std::string& key) {
+    pages_.insert(rel);
+    const std::string path = root_ + '/' + rel;
+    if (!force_ && same_content(path, content)) {
+        ++unchanged_;
+        note(rel, key);
+        return true;
+    }
+    if (!make_folder(rel, error) || !replace(path, content, error)) return false;
+    ++written_;
+    note(rel, key);
+    return true;
+}
+
+bool SiteFiles::replace(const std::string& path, std::string_view content, std::string& error) {
+    auto slash = path.rfind('/');
+    std::string temp = path.substr(0, slash + 1) + '.' + path.substr(slash + 1) + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = failure(path, "cannot write", errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, page_mode()) == 0 && write_all(::write, fd, content.data(), content.size());
+    int err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = failure(path, "cannot write", err);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// A temporary of a page ".NAME.XXXXXX" left by a build that was stopped, an hour or more ago
+// (a build running now may be writing a newer one).
+bool stale_temporary(const std::string& folder, const std::string& name, bool top) {
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    const std::string page = name.substr(1, name.size() - 8);
+    if (!(top ? page == "index.html" || page == "records.html" || page == kStylesheetName ||
+                    page == SiteFiles::kSourcesName
+              : is_year_page(page)))
+        return false;
+    struct stat st;
+    return ::lstat((folder + '/' + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_mtime + 3600 <= std::time(nullptr);
+}
+
+}  // namespace
+
+bool SiteFiles::prune(std::string& error) {
+    auto remove = [&](const std::string& path) {
+        if (::unlink(path.c_str()) == 0) return ++removed_, true;
+        error = failure(path, "cannot remove", errno);
+        return false;
+    };
+    for (const std::string& name : entries(root_))
+        if (stale_temporary(root_, name, true) && !remove(root_ + '/' + name)) return false;
+    for (const std::string& year : entries(root_)) {
+        if (!is_year(year)) continue;
+        const std::string folder = root_ + '/' + year;
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        for (const std::string& name : entries(folder)) {
+            bool old_page = is_year_page(name) && !pages_.count(year + '/' + name);
+            if ((old_page || stale_temporary(folder, name, false)) && !remove(folder + '/' + name)) return false;
+        }
+        ::rmdir(folder.c_str());  // only when nothing else is left in it
+    }
+    return true;
+}
+
+}  // namespace nimbo

@@ -1,0 +1,44 @@
+#include "site/series_svg.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "charts/charts.hpp"
+#include "site/html_text.hpp"
+#include "site/svg_chart.hpp"
+
+namespace nimbo {
+
+std::string series_figure(const station::ChartSeries& series, int decimals, std::string_view id) {
+    chartenv env;
+    month_chart_env(env, series.title.c_str(), series.value_title.c_str());
+    std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "%s", series.label_title.c_str());
+
+    std::string desc = series.value_title + " by " + series.label_title + ": ";
+    for (std::size_t k = 0; k < series.values.size(); ++k) {
+        if (k) desc += "; ";
+        desc += series.labels[k] + ": ";
+        float v = series.values[k];
+        if (std::isfinite(v)) {
+            desc += chart_value_text(v, decimals);
+        } else {
+            desc += "no record";
+        }
+    }
+    desc += '.';
+    std::vector<std::string_view> labels(series.labels.begin(), series.labels.end());
+    std::string svg = series.any() ? svg_chart(env, labels, series.values, decimals, {id, desc}) : std::string();
+    std::string out = "<figure>\n";
+    if (svg.empty()) {
+        out += "<p>";
+        append_html_escaped(out, series.title);
+        out += ": nothing to chart.</p>\n";
+    } else {
+        out += svg;
+        out += '\n';
+    }
+    out += "</figure>\n";
+    return out;
+}
+
+}  // namespace nimbo

@@ -1,0 +1,24 @@
+// Building the station's site in a directory: every page, each written only when it changed.
+#pragma once
+#include <string>
+
+#include "weatherlog/station/station.hpp"
+
+namespace nimbo {
+
+struct SiteOptions {
+    std::string out;      // the site's top directory
+    std::string station;  // the station's name, UTF-8
+    bool force = false;   // write every page, changed or not
+    bool prune = false;   // remove the pages of years and months the station no longer has
+};
+
+struct SiteCounts {
+    int pages = 0, written = 0, unchanged = 0, removed = 0;
+};
+
+// False with the reason in error (one line) when a page cannot be written or a month file
+// cannot be read again.
+bool build_site(const station::Station& s, const SiteOptions& options, SiteCounts& counts, std::string& error);
+
+}  // namespace nimbo

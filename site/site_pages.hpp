@@ -1,0 +1,47 @@
+// The pages of the station's site, each the whole document: the index of years, a year's
+// summaries and charts, a month's report, summary, days and charts, and the records. Every
+// figure comes from the station's summaries, records and chart series.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "weatherlog/station/records.hpp"
+#include "weatherlog/station/station.hpp"
+#include "weatherlog/weather.hpp"
+
+namespace nimbo {
+
+struct YearMonth {
+    int year = 0, month = 0;
+    friend bool operator==(const YearMonth&, const YearMonth&) = default;
+};
+
+// What every page is made from.
+struct SiteContext {
+    const station::Station& station;
+    std::string name;                 // the station's, UTF-8
+    std::vector<YearMonth> months;    // with a record, in calendar order
+    std::vector<int> years;           // with a record, in order
+    station::StationRecords records;
+    std::vector<std::string> paths;   // each of the station's files by the name it is opened with
+
+    SiteContext(const station::Station& s, std::string station_name);
+};
+
+// The stored records of a month's days by date (day 1 at [0]); nothing for a day without one.
+struct MonthDays {
+    std::vector<const weather*> by_day;
+    std::vector<weather> kept;  // the records themselves, in date order
+};
+
+std::string index_page(const SiteContext& c);
+std::string records_page(const SiteContext& c);
+std::string year_page(const SiteContext& c, int year);
+std::string month_page(const SiteContext& c, YearMonth m, const MonthDays& days);
+
+// Where a page lies from the site's top.
+std::string year_path(int year);       // "2026/index.html"
+std::string month_path(YearMonth m);   // "2026/12.html"
+
+}  // namespace nimbo

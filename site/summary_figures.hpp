@@ -1,0 +1,25 @@
+// The figures of a summary as pages show them: each with its JSON name, its head and its
+// markup, for the month's figures, the year's tables and the index alike.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/html_table.hpp"
+#include "weatherlog/station/summary.hpp"
+
+namespace nimbo {
+
+struct SummaryFigure {
+    Column column;
+    std::string (*html)(const station::Summary&);
+};
+
+// The figures in the monthly form's order: days with a record, temperatures and degree days,
+// the day counts, rain and snow.
+const std::vector<SummaryFigure>& summary_figures();
+// Those named, in the order named.
+std::vector<SummaryFigure> summary_figures(const std::vector<std::string_view>& keys);
+std::vector<Column> columns_of(const std::vector<SummaryFigure>& figures);
+
+}  // namespace nimbo

@@ -1,0 +1,97 @@
+// A year's page: its months' summaries and the year's in two tables (temperature; rain and
+// snow), the charts of the monthly means and totals, the records set in it and its months.
+#include <algorithm>
+
+#include "site/html_table.hpp"
+#include "site/html_text.hpp"
+#include "site/page.hpp"
+#include "site/records_rows.hpp"
+#include "site/series_svg.hpp"
+#include "site/site_pages.hpp"
+#include "site/summary_figures.hpp"
+#include "weatherlog/station/chart_series.hpp"
+#include "weatherlog/station/summary.hpp"
+
+namespace nimbo {
+
+namespace {
+
+void summary_table(std::string& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
+                   const std::vector<std::string_view>& keys) {
+    const auto figures = summary_figures(keys);
+    HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
+    for (const auto& m : y.months) {
+        const std::string period = station::period_text(y.year, m.month);
+        std::string name = html_escaped(station::month_name(m.month));
+        if (c.station.records_in(y.year, m.month) > 0)
+            name = "<a href=\"" + month_path({y.year, m.month}).substr(5) + "\">" + name + "</a>";
+        t.row(name, " data-period=\"" + period + "\"");
+        if (m.summary.records == 0) {
+            t.blank_row_cell("No record");
+            continue;
+        }
+        for (const auto& f : figures) t.cell_html(f.html(m.summary));
+    }
+    t.row("The year", " data-period=\"" + station::period_text(y.year) + "\" class=\"total\"");
+    for (const auto& f : figures) t.cell_html(f.html(y.summary));
+    t.close();
+}
+
+// The records of all time and of each calendar month set in the year.
+void records_set(std::string& out, const SiteContext& c, int year) {
+    std::vector<RecordRow> rows;
+    std::vector<std::string> of;
+    auto take = [&](const station::Records& r, const std::string& what) {
+        for (RecordRow& row : record_rows(r))
+            if (row.year == year) {
+                rows.push_back(std::move(row));
+                of.push_back(what);
+            }
+    };
+    take(c.records.all, "All time");
+    for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + station::month_name(m));
+    out += "<h2 id=\"records\">Records set in " + station::period_text(year) + "</h2>\n";
+    if (rows.empty()) {
+        out += "<p>None.</p>\n";
+        return;
+    }
+    records_table(out, rows, "Records set in " + station::period_text(year), "../", &of);
+}
+
+}  // namespace
+
+std::string year_page(const SiteContext& c, int year) {
+    const station::YearSummary y = station::year_summary(c.station, year);
+    const std::string period = station::period_text(year);
+    std::string main;
+    main += "<p>" + std::to_string(y.summary.records) + " days with a record.</p>\n<ul class=\"months\">\n";
+    for (const YearMonth& m : c.months)
+        if (m.year == year)
+            main += "<li><a href=\"" + month_path(m).substr(5) + "\">" + station::month_name(m.month) + "</a></li>\n";
+    main += "</ul>\n";
+
+    main += "<h2 id=\"temperature\">Temperature</h2>\n";
+    summary_table(main, y, c, "Temperature by month",
+                  {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd", "high_ge_90",
+                   "high_le_32", "low_le_32", "low_le_0"});
+    main += "<h2 id=\"precipitation\">Rain and snow</h2>\n";
+    summary_table(main, y, c, "Rain and snow by month",
+                  {"rain", "rain_most", "rain_ge_0_01", "rain_ge_0_10", "rain_ge_1_00", "snow"});
+
+    main += "<h2 id=\"charts\">Charts</h2>\n";
+    using station::ChartKind;
+    main += series_figure(station::year_series(c.station, year, ChartKind::high), 1, "high");
+    main += series_figure(station::year_series(c.station, year, ChartKind::low), 1, "low");
+    main += series_figure(station::year_series(c.station, year, ChartKind::rain), 2, "rain");
+    main += series_figure(station::year_series(c.station, year, ChartKind::snow), 2, "snow");
+
+    records_set(main, c, year);
+
+    auto at = std::find(c.years.begin(), c.years.end(), year);
+    PageLink prev, next;
+    if (at != c.years.end() && at != c.years.begin()) prev = {"../" + year_path(*(at - 1)), station::period_text(*(at - 1))};
+    if (at != c.years.end() && at + 1 != c.years.end()) next = {"../" + year_path(*(at + 1)), station::period_text(*(at + 1))};
+    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next}, main);
+}
+
+}  // namespace nimbo

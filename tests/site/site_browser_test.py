@@ -1,0 +1,144 @@
+"""The fixture station's site in a real browser: Debian's chromium, headless, loads every page
+from file:// at 1280 x 800 and at a phone's 390 x 844. Through its DOM the tables and chart
+columns hold the program's JSON figures, no page has a script or asks for anything outside the
+site, the page is never wider than the window, and it prints on A4 and Letter. Screenshots of
+every page are taken; the month page's are kept in ARTIFACTS.
+Usage: site_browser_test.py PROGRAM ARTIFACTS"""
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import site_fixture as fixture  # noqa: E402
+import site_model as model  # noqa: E402
+from browser import Browser  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+ARTIFACTS = os.path.abspath(sys.argv[2])
+problems = model.Problems()
+
+WINDOWS = ((1280, 800, False), (390, 844, True))
+
+# The least contrast of any text with what is behind it (WCAG's ratio for text of normal size):
+# HTML text against the nearest background colour above it, a chart's text against its chart.
+CONTRAST_JS = r'''(() => {
+  const rgb = c => (c.match(/[\d.]+/g) || []).map(Number);
+  const lum = c => { const v = rgb(c).slice(0, 3).map(x => { x /= 255; return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4; });
+                     return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+  const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+  const behind = e => { for (; e; e = e.parentElement) { const b = getComputedStyle(e).backgroundColor;
+                        if (rgb(b).length === 3 || rgb(b)[3] > 0) return b; } return 'rgb(255, 255, 255)'; };
+  let least = 99, where = '';
+  for (const e of document.querySelectorAll('body *')) {
+    if (e.closest('svg') || ![...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim())) continue;
+    const r = ratio(getComputedStyle(e).color, behind(e));
+    if (r < least) { least = r; where = e.tagName + ' ' + e.textContent.slice(0, 30); }
+  }
+  for (const svg of document.querySelectorAll('svg')) {
+    const bg = getComputedStyle(svg.querySelector('rect.bg')).fill;
+    for (const t of svg.querySelectorAll('text')) {
+      const r = ratio(getComputedStyle(t).fill, bg);
+      if (r < least) { least = r; where = 'chart text ' + t.textContent; }
+    }
+  }
+  return {least, where};
+})()'''
+KEPT = '2025/12.html'  # the month page whose screenshots are kept
+
+
+def json_of(station, *args):
+    got = subprocess.run([PROGRAM] + list(args) + ['--format', 'json'], cwd=station, capture_output=True, check=True)
+    return json.loads(got.stdout)
+
+
+def png_size(path):
+    with open(path, 'rb') as f:
+        head = f.read(24)
+    return struct.unpack('>II', head[16:24])
+
+
+def main():
+    work = tempfile.mkdtemp(prefix='nimbo-site-browser-')
+    browser = None
+    try:
+        station = fixture.make_station(work)
+        out = os.path.join(work, 'site')
+        subprocess.run([PROGRAM, 'site', '-o', out], cwd=station, check=True, capture_output=True)
+        pages = sorted(os.path.relpath(os.path.join(t, n), out) for t, _, ns in os.walk(out) for n in ns if n.endswith('.html'))
+        expected = {}
+        for page in pages:
+            if re.fullmatch(r'\d{4}/\d\d\.html', page):
+                expected[page] = json_of(station, 'summary', page[:4] + '-' + page[5:7])
+            elif re.fullmatch(r'\d{4}/index\.html', page):
+                expected[page] = json_of(station, 'summary', page[:4])
+        expected['records.html'] = json_of(station, 'records')
+        years = {p[:4]: j for p, j in expected.items() if p.endswith('/index.html')}
+
+        browser = Browser()
+        shots = os.path.join(work, 'shots')
+        os.mkdir(shots)
+        site_url = 'file://' + out + '/'
+        for width, height, mobile in WINDOWS:
+            browser.window(width, height, mobile)
+            for page in pages:
+                what = '%s at %dx%d' % (page, width, height)
+                browser.load(site_url + page)
+                outside = [u for u in browser.requests() if not u.startswith(site_url)]
+                problems.expect(not outside, what + ': asked for ' + repr(outside))
+                facts = browser.value('''({scripts: document.querySelectorAll('script').length,
+                    handlers: [...document.querySelectorAll('*')].filter(e => [...e.attributes].some(a => a.name.startsWith('on'))).length,
+                    width: document.documentElement.scrollWidth, window: window.innerWidth,
+                    styled: getComputedStyle(document.body).maxWidth,
+                    rows: [...document.querySelectorAll('table.fold tbody tr')].map(r => getComputedStyle(r).display)})''')
+                problems.expect(facts['scripts'] == 0 and facts['handlers'] == 0, what + ': a script')
+                problems.expect(facts['width'] <= width and facts['window'] == width,
+                                '%s: the page is %d wide in a window of %d' % (what, facts['width'], width))
+                problems.expect(facts['styled'] == '1152px', what + ': the stylesheet is not applied')
+                # Wide tables fold into cards on the phone and stay tables on the desktop.
+                want = 'grid' if mobile else 'table-row'
+                problems.expect(all(d == want for d in facts['rows']), '%s: rows shown as %s' % (what, set(facts['rows'])))
+                contrast = browser.value(CONTRAST_JS)
+                problems.expect(contrast['least'] >= 4.5, '%s: contrast %.1f for %s' % (what, contrast['least'], contrast['where']))
+                m = browser.value(model.MODEL_JS)
+                if re.fullmatch(r'\d{4}/\d\d\.html', page):
+                    model.check_month(m, expected[page], problems)
+                elif page.endswith('/index.html'):
+                    model.check_year(m, expected[page], problems)
+                elif page == 'index.html':
+                    model.check_index(m, years, problems)
+                elif page == 'records.html':
+                    model.check_records(m, expected[page], problems)
+                shot = os.path.join(shots, '%s-%dx%d.png' % (page.replace('/', '-')[:-5], width, height))
+                browser.screenshot(shot)
+                problems.expect(png_size(shot) == (width, height), '%s: a screenshot of %s' % (what, png_size(shot)))
+                if page == KEPT:
+                    os.makedirs(ARTIFACTS, exist_ok=True)
+                    shutil.copy(shot, os.path.join(ARTIFACTS, 'site-month-%dx%d.png' % (width, height)))
+        # In print: an A4 page's width of 794 CSS pixels holds every page, the charts black on white.
+        browser.window(794, 1123, False)
+        browser.media('print')
+        for page in pages:
+            browser.load(site_url + page)
+            facts = browser.value('''({width: document.documentElement.scrollWidth,
+                backgrounds: [...document.querySelectorAll('svg rect.bg')].map(r => getComputedStyle(r).fill)})''')
+            problems.expect(facts['width'] <= 794, '%s in print: %d wide' % (page, facts['width']))
+            problems.expect(all(f == 'rgb(255, 255, 255)' for f in facts['backgrounds']), page + ': charts not white in print')
+        browser.media('screen')
+        browser.load(site_url + KEPT)
+        for name, w, h in (('A4', 8.27, 11.69), ('Letter', 8.5, 11)):
+            pdf = browser.call('Page.printToPDF', session=True, paperWidth=w, paperHeight=h, printBackground=False)
+            problems.expect(len(pdf.get('data', '')) > 1000, KEPT + ': no PDF on ' + name)
+    finally:
+        if browser:
+            browser.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return problems.report()
+
+
+if __name__ == '__main__':
+    sys.exit(main())

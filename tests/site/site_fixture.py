@@ -1,0 +1,73 @@
+"""A small station of month files for the site's tests: two years, a missing day, negative
+temperatures, texts with markup and with code page 437 bytes, and a directory name with
+markup in it."""
+import os
+import struct
+
+# The station's directory: its name is the station's name on every page.
+STATION_NAME = 'Hill <b>& "Dale"'
+
+# Comments that must show as their characters.
+MARKUP_COMMENT = b'<script>alert(1)</script>'
+ATTRIBUTE_COMMENT = b'"><img src=x onerror=alert(1)>'
+CP437_COMMENT = b'caf\x82, 5\xf8F \xb0\xb1'  # what the terminal shows: "café, 5°F ░▒"
+CP437_SHOWN = 'café, 5°F ░▒'
+CLOUD_CP437 = b'Cirro\x81'                   # "Cirroü"
+
+
+def record(date, high, low, bar=30.0, dir_=b'Steady', wind=b'NW', speed=5, cloud=b'Cirrus', cover=20,
+           rain=0.0, snow=0.0, humidity=60, comment=b''):
+    def field(b, n):
+        return b[:n].ljust(n, b'\0')
+    return (field(date.encode(), 10) + struct.pack('<hhf', high, low, bar) + field(dir_, 10) + field(wind, 10)
+            + struct.pack('<h', speed) + field(cloud, 20) + struct.pack('<hffh', cover, rain, snow, humidity)
+            + field(comment, 80))
+
+
+def month_file(records):
+    body = struct.pack('<h', len(records)) + b''.join(records)
+    return body.ljust(2 + 32 * 152, b'\0')
+
+
+def december_2025():
+    days = []
+    for d in range(1, 32):
+        if d == 5:
+            continue  # the missing day
+        comment = {1: MARKUP_COMMENT, 2: ATTRIBUTE_COMMENT, 3: CP437_COMMENT}.get(d, b'')
+        days.append(record('12/%02d/25' % d, 30 + d, 10 + d % 7, bar=29.8 + d / 100, wind=b'N<E' if d == 4 else b'NW',
+                           rain=0.25 if d % 6 == 0 else 0.0, snow=1.5 if d == 10 else 0.0, humidity=50 + d,
+                           cloud=CLOUD_CP437 if d == 3 else b'Cirrus', comment=comment))
+    return days
+
+
+def january_2026():
+    # Cold: highs below freezing, lows below zero, a day of 1.00 in of rain.
+    return [record('1/%d/26' % d, 20 - d, -5 - d, rain=1.0 if d == 3 else 0.01, snow=2.0, humidity=80)
+            for d in range(1, 11)]
+
+
+def july_2026():
+    # Hot: highs of 90 and more.
+    return [record('07/%02d/26' % d, 88 + d, 65 + d, rain=0.1 if d == 2 else 0.0, humidity=40 + d)
+            for d in range(1, 21)]
+
+
+# July's file has a name of the old machines: a code page 437 byte that is not UTF-8.
+JULY_FILE = os.fsdecode(b'juil\x82')
+MONTHS = {'december': december_2025, 'january': january_2026, JULY_FILE: july_2026}
+
+
+def make_station(parent):
+    """Writes the station under parent; returns its directory."""
+    where = os.path.join(parent, STATION_NAME)
+    os.makedirs(where, exist_ok=True)
+    for name, days in MONTHS.items():
+        with open(os.path.join(where, name), 'wb') as f:
+            f.write(month_file(days()))
+    return where
+
+
+def write_month(where, name, records):
+    with open(os.path.join(where, name), 'wb') as f:
+        f.write(month_file(records))
