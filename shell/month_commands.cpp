@@ -32,7 +32,9 @@ bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
     MonthRead got = read_month(month.c_str(), m.count, m.slots);
     if (got.status == MonthRead::loaded) return true;
     err << "nimbolarium: " << shown_text(month) << ": "
-        << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason << '\n';
+        << (got.status == MonthRead::cant_open ? "cannot open: " : "not a month file: ") << got.reason;
+    if (!got.backup.empty()) err << "; an unfinished save kept its old content in " << shown_text(got.backup);
+    err << '\n';
     return false;
 }
 
@@ -113,13 +115,23 @@ int import_month(std::string_view csv, std::string_view file, const std::string&
     weather slots[kSlots]{};
     std::copy(table.days.begin(), table.days.end(), slots);
     MonthBytes bytes = encode_month(static_cast<std::int16_t>(table.days.size()), slots);
-    // Asked again by the save itself, for a month that appeared while the table was read.
-    auto absent = [&](const FileStamp& there) { return force || there.path.empty(); };
-    switch (save_file(month.c_str(), bytes, absent)) {
+    // Without --force the save itself refuses a month that appears while the table is read or
+    // the file written.
+    SaveReport report;
+    switch (save_file(month.c_str(), bytes, {}, &report, force)) {
     case SaveResult::Stored: return kExitOk;
-    case SaveResult::NotConfirmed: return exists();
+    case SaveResult::NotConfirmed:
+    case SaveResult::Exists: return exists();
     case SaveResult::CantOpen: err << "nimbolarium: " << shown << ": cannot write there\n"; break;
-    case SaveResult::CantWrite: err << "nimbolarium: " << shown << ": writing failed; the old file is as it was\n"; break;
+    case SaveResult::CantWrite:
+        err << "nimbolarium: " << shown << ": writing failed (" << std::strerror(report.error) << "); ";
+        if (!report.kept_backup.empty())
+            err << "the old content could not be put back and is kept in " << shown_text(report.kept_backup) << '\n';
+        else if (report.had_file)
+            err << "the old file is as it was\n";
+        else
+            err << "nothing was written\n";
+        break;
     }
     return kExitData;
 }
