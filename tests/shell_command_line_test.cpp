@@ -142,6 +142,9 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          header + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\r\n", "", 0},
         {{"-C", "subdir", "import", "-", "inner"}, "", "", "nimbolarium: inner: exists; --force replaces it\n", 1},
         {{"-C", "subdir", "import", "table.csv", "fresh"}, "", "", "", 0},
+        // No month was there: nothing is said of an old file.
+        {{"-C", "/proc", "import", "table.csv", "m"}, "", "",
+         "nimbolarium: m: writing failed (No such file or directory); nothing was written\n", 1},
         {{"-C", "subdir", "export", "fresh"}, "", header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n", "", 0},
         // With no command the menu program runs, in --dir too.
         {{"-C", "subdir"}, "BAinner\nx", "...    Current # of Records: 1\n", "", 0},
