@@ -57,7 +57,26 @@ std::size_t utf8_char_length(std::string_view s) {
     return n;
 }
 
+std::size_t utf8_lead_length(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
 namespace {
+
+// Whether s is the beginning of a valid UTF-8 character, but not all of it.
+bool utf8_prefix(std::string_view s) {
+    if (s.empty()) return false;
+    std::size_t n = utf8_lead_length(static_cast<unsigned char>(s[0]));
+    if (n == 0 || s.size() >= n) return false;
+    if (s.size() == 1) return true;
+    // The second byte is the only one with a narrower range; any continuation may follow it.
+    std::string padded(s);
+    padded.resize(n, '\x80');
+    return utf8_char_length(padded) == n;
+}
 
 // The length of the UTF-8 character at the start of s when it is one to show as it is: valid,
 // of two bytes or more, and not one of the controls U+0080..U+009F (0xC2 0x80..0x9F).
@@ -112,24 +131,6 @@ unsigned char cp437_byte(char32_t ch) {
     return it == bytes.end() ? 0 : it->second;
 }
 
-std::size_t lead_length(unsigned char b) {
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b >= 0xE0 && b <= 0xEF) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether bytes (starting at a lead byte, shorter than its character) can still become a
-// character shown as UTF-8 when more bytes follow.
-bool open_character(std::string_view bytes) {
-    std::size_t n = lead_length(static_cast<unsigned char>(bytes[0]));
-    if (n == 0 || bytes.size() >= n) return false;
-    if (bytes.size() == 1) return true;
-    std::string padded(bytes);
-    padded.resize(n, '\x80');
-    return shown_length(padded) == n;
-}
-
 // The characters of UTF-8 text.
 std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> out;
@@ -178,11 +179,11 @@ std::optional<std::string> fitting_form(std::string_view text, std::size_t max_b
             // As a code page 437 byte, unless it completes a UTF-8 character with the open bytes.
             std::string tail = open + static_cast<char>(b);
             std::size_t lead = 0;
-            while (lead < tail.size() && lead_length(static_cast<unsigned char>(tail[lead])) == 0) ++lead;
+            while (lead < tail.size() && utf8_lead_length(static_cast<unsigned char>(tail[lead])) == 0) ++lead;
             if (lead < tail.size() && shown_length(std::string_view(tail).substr(lead)) > 0) continue;
             std::string still_open;
             for (std::size_t j = 0; j < tail.size(); ++j)
-                if (open_character(std::string_view(tail).substr(j))) {
+                if (utf8_prefix(std::string_view(tail).substr(j))) {
                     still_open = tail.substr(j);
                     break;
                 }
