@@ -294,7 +294,6 @@ std::optional<Target> find_target(const char* name) {
 }
 
 SaveResult save_target(Target& t, std::span<const std::uint8_t> bytes, bool may_replace, SaveReport& r) {
-    r.had_file = t.exists;
     // Files of the month's own naming that killed saves left; the partial backup only where no
     // other save of the file can be making it now.
     remove_own(beside(t.path, "partial"), t.locked || !t.exists);
@@ -347,6 +346,7 @@ SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, cons
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::optional<Target> t = find_target(name);
         if (!t) return SaveResult::CantOpen;
+        r.had_file = t->exists;
         auto done = [&](SaveResult res) {
             if (t->fd >= 0) ::close(t->fd);
             return res;

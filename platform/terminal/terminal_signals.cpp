@@ -72,13 +72,15 @@ void write_briefly(int fd, const char* p, std::size_t n) {
     if (made_nonblocking) fcntl(fd, F_SETFL, flags);
 }
 
-// Gives the terminal back from a signal handler: as leave(), but never waiting on the terminal.
-void leave_from_signal() {
+// Leave bytes, palette reset if needed, the saved modes. From a signal handler nothing waits on
+// the terminal.
+void give_back(bool from_signal) {
     if (g_left || g_fd < 0) return;
     g_left = 1;
-    if (g_palette_changed) write_briefly(g_fd, g_palette_reset.data, g_palette_reset.size);
-    write_briefly(g_fd, g_leave.data, g_leave.size);
-    if (g_have_modes) tcsetattr(g_fd, TCSANOW, &g_modes);
+    void (*put)(int, const char*, std::size_t) = from_signal ? write_briefly : write_all;
+    if (g_palette_changed) put(g_fd, g_palette_reset.data, g_palette_reset.size);
+    put(g_fd, g_leave.data, g_leave.size);
+    if (g_have_modes) tcsetattr(g_fd, from_signal ? TCSANOW : TCSADRAIN, &g_modes);
 }
 
 void wake() {
@@ -110,7 +112,7 @@ void install_one(int sig, void (*handler)(int));
 
 void on_fatal(int sig) {
     int saved = errno;
-    leave_from_signal();
+    give_back(true);
     raise_as_before(sig, g_previous[sig]);
     // The earlier handler returned: carry on with ours in place.
     install_one(sig, on_fatal);
@@ -119,7 +121,7 @@ void on_fatal(int sig) {
 
 void on_stop(int sig) {
     int saved = errno;
-    leave_from_signal();
+    give_back(true);
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -199,13 +201,7 @@ void set_palette_reset_bytes(std::string_view bytes) {
 
 void set_palette_changed(bool changed) { g_palette_changed = changed ? 1 : 0; }
 
-void leave() {
-    if (g_left || g_fd < 0) return;
-    g_left = 1;
-    if (g_palette_changed) write_all(g_fd, g_palette_reset.data, g_palette_reset.size);
-    write_all(g_fd, g_leave.data, g_leave.size);
-    if (g_have_modes) tcsetattr(g_fd, TCSADRAIN, &g_modes);
-}
+void leave() { give_back(false); }
 
 void leave_quietly() {
     g_left = 1;
