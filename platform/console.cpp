@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/cp437.hpp"
 #include "platform/vga/graphics.hpp"
 
 namespace nimbo {
@@ -134,21 +135,39 @@ std::string Console::read_line() {
         std::size_t start;  // where the character begins in line
     };
     std::vector<Mark> marks;
-    bool dropping = false;  // the rest of a character that did not fit
+    // The bytes of a character still being typed. Bytes that do not make a UTF-8 character (as
+    // a stream of plain bytes may hold) go in as U+FFFD, as the terminal's key reader has them.
+    std::string partial;
+    auto add = [&](std::string_view ch) {
+        if (line.size() + ch.size() > kMaxLine) return;  // a character goes in whole or not at all
+        marks.push_back({screen_.cursor_row() + static_cast<std::int64_t>(screen_.scrolled()), screen_.cursor_col(), line.size()});
+        line += ch;
+        write(ch);
+    };
+    auto add_partial_as_invalid = [&] {
+        if (partial.empty()) return;
+        partial.clear();
+        add("\xEF\xBF\xBD");
+    };
     for (;;) {
         Key k;
         try {
             k = next_key();
         } catch (const ProgramExit&) {
+            add_partial_as_invalid();
             if (line.empty()) throw;
             return line + '\n';  // the input ended inside a line: take what was typed
         }
         if (k.ch == 13 || k.ch == 10) {
+            add_partial_as_invalid();
             write("\n");
             return line + '\n';
         }
         if (k.ch == 8 || k.ch == 127) {
-            dropping = false;
+            if (!partial.empty()) {  // the character being typed was not shown yet
+                partial.clear();
+                continue;
+            }
             if (marks.empty()) continue;
             Mark m = marks.back();
             // A resize may have cut the screen below the mark: erase only what is still shown.
@@ -174,20 +193,25 @@ std::string Console::read_line() {
             continue;
         }
         if (k.ch == 0 || (k.ch < 32 && k.ch != 9) || k.ch == 127) continue;  // no character to type
-        bool continuation = (k.ch & 0xC0) == 0x80 && !marks.empty();
-        if (continuation && dropping) continue;
-        if (!continuation) {
-            // A character goes in whole or not at all.
-            std::size_t need = k.ch >= 0xF0 && k.ch < 0xF8 ? 4 : k.ch >= 0xE0 && k.ch < 0xF0 ? 3 : k.ch >= 0xC0 && k.ch < 0xE0 ? 2 : 1;
-            dropping = line.size() + need > kMaxLine;
-            if (dropping) continue;
-            marks.push_back({screen_.cursor_row() + static_cast<std::int64_t>(screen_.scrolled()), screen_.cursor_col(), line.size()});
-        } else if (line.size() >= kMaxLine) {
-            continue;
+        char b = static_cast<char>(k.ch);
+        if (!partial.empty()) {
+            if ((k.ch & 0xC0) == 0x80) {
+                partial += b;
+                if (partial.size() < utf8_lead_length(static_cast<unsigned char>(partial[0]))) continue;
+                bool valid = utf8_char_length(partial) == partial.size();
+                add(valid ? std::string_view(partial) : std::string_view("\xEF\xBF\xBD"));
+                partial.clear();
+                continue;
+            }
+            add_partial_as_invalid();  // cut short; this byte starts afresh
         }
-        line += static_cast<char>(k.ch);
-        char c = static_cast<char>(k.ch);
-        write(std::string_view(&c, 1));
+        if (k.ch < 0x80) {
+            add(std::string_view(&b, 1));
+        } else if (utf8_lead_length(static_cast<unsigned char>(k.ch)) > 0) {
+            partial.assign(1, b);
+        } else {
+            add("\xEF\xBF\xBD");  // a byte that starts no character
+        }
     }
 }
 

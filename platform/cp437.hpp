@@ -4,6 +4,7 @@
 // sends a control to a terminal or into an exported file.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace nimbo {
 // The length of the UTF-8 character at the start of s (1 to 4), or 0 when s does not start with a
 // valid one (a stray continuation byte, an overlong form, a surrogate, a cut-off character).
 std::size_t utf8_char_length(std::string_view s);
+// The length of the UTF-8 character a lead byte begins (2 to 4); 0 for any other byte.
+std::size_t utf8_lead_length(unsigned char byte);
 
 // The character code page 437 draws for a byte (0x01..0x1F and 0x7F as their glyphs).
 char32_t cp437_char(unsigned char byte);
@@ -20,5 +23,10 @@ char32_t cp437_char(unsigned char byte);
 // except controls (below 0x20, 0x7F and U+0080..U+009F), which are read as code page 437 like
 // every byte that does not belong to a valid character.
 std::string shown_text(std::string_view bytes);
+
+// The fewest bytes, at most max_bytes, that shown_text shows as it shows `text`: each character
+// as its UTF-8 form or, where it has one, as its code page 437 byte, chosen so that no bytes
+// meant as code page 437 read together as a UTF-8 character. Nothing when no such bytes fit.
+std::optional<std::string> fitting_form(std::string_view text, std::size_t max_bytes);
 
 }  // namespace nimbo

@@ -2,8 +2,10 @@
 # Export and import speed over 1,000 month files, one program run per file as a script would do
 # it: makes the months (31 records each, UTF-8 text), exports each as CSV and as JSON, imports
 # every CSV and every JSON table into other directories, checks that each month came back byte
-# for byte, and prints
-# files per second; then the same inside one process (tests/bench/month_tables.cpp). Usage: measure_month_files.sh [path/to/nimbolarium] [number of files]
+# for byte, and prints files per second; then import of new months in an empty directory and in
+# one that already holds 10,000 month files (CROWD sets how many), which should cost the same per
+# file; then the same, and the menu's save, inside one process (tests/bench/month_tables.cpp).
+# Usage: measure_month_files.sh [path/to/nimbolarium] [number of files]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 prog=${1:-}
@@ -57,10 +59,30 @@ start=$(now)
 for i in $(seq 1 "$files"); do "$prog" --version >/dev/null; done
 start_ns=$(($(now) - start))
 
+# Import of new months, one program run each, into an empty directory and into a crowded one.
+crowd=${CROWD:-10000}
+sample=$((files < 300 ? files : 300))
+mkdir "$work/empty" "$work/crowd"
+python3 - "$work/months/m0000" "$work/crowd" "$crowd" <<'PY'
+import shutil, sys
+for i in range(int(sys.argv[3])):
+    shutil.copyfile(sys.argv[1], f"{sys.argv[2]}/c{i:05d}")
+PY
+per_file() { awk -v n="$sample" -v ns="$1" 'BEGIN { printf "%.2f ms per file", ns / 1e6 / n }'; }
+imports_into() {
+    local start=$(now)
+    for i in $(seq 1 "$sample"); do "$prog" -C "$1" import "$work/template.csv" "i$i"; done
+    echo $(($(now) - start))
+}
+import_empty_ns=$(imports_into "$work/empty")
+import_crowd_ns=$(imports_into "$work/crowd")
+
 echo "$files month files of 31 records; every one imported back byte for byte"
 echo "export csv:   $(rate "$csv_ns")"
 echo "export json:  $(rate "$json_ns")"
 echo "import csv:   $(rate "$import_ns")"
 echo "import json:  $(rate "$import_json_ns")"
 echo "program start alone (--version): $(rate "$start_ns")"
-"$repo/build/tests/month_tables_bench" "$files"
+echo "import of $sample new months, into an empty directory / one of $crowd month files:"
+echo "  $(per_file "$import_empty_ns") / $(per_file "$import_crowd_ns")"
+"$repo/build/tests/month_tables_bench" "$files" "$crowd"

@@ -67,12 +67,13 @@ int Results::deliver(const Command& command, std::ostream& out, std::ostream& er
         weather slots[kSlots];
         return there.path.empty() || read_month(place_.c_str(), count, slots).status != MonthRead::loaded;
     };
-    SaveResult saved = save_file(place_.c_str(), bytes, not_month);
+    SaveReport report;
+    SaveResult saved = save_file(place_.c_str(), bytes, not_month, &report);
     if (saved == SaveResult::NotConfirmed) {
         err << "nimbolarium: " << shown_text(output_) << ": a month file; results are not written over it\n";
         return kExitData;
     }
-    return saved_or_said(saved, output_, err);
+    return saved_or_said(saved, report, output_, err);
 }
 
 }  // namespace nimbo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <sys/stat.h>
@@ -31,7 +32,9 @@ struct LoadedMonth {
 bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
     MonthRead got = read_month(month.c_str(), m.count, m.slots);
     if (got.status == MonthRead::loaded) return true;
-    err << "nimbolarium: " << shown_text(month) << ": " << got.problem() << '\n';
+    err << "nimbolarium: " << shown_text(month) << ": " << got.problem();
+    if (!got.backup.empty()) err << "; an unfinished save kept its old content in " << shown_text(got.backup);
+    err << '\n';
     return false;
 }
 
@@ -111,13 +114,20 @@ int export_month(const std::string& month, const ResultFormat& format, std::ostr
     return kExitOk;
 }
 
-int saved_or_said(SaveResult saved, const std::string& shown, std::ostream& err) {
+int saved_or_said(SaveResult saved, const SaveReport& report, const std::string& shown, std::ostream& err) {
     switch (saved) {
     case SaveResult::Stored: return kExitOk;
-    case SaveResult::NotConfirmed: break;
+    case SaveResult::NotConfirmed:
+    case SaveResult::Exists: break;
     case SaveResult::CantOpen: err << "nimbolarium: " << shown_text(shown) << ": cannot write there\n"; break;
     case SaveResult::CantWrite:
-        err << "nimbolarium: " << shown_text(shown) << ": writing failed; the old file is as it was\n";
+        err << "nimbolarium: " << shown_text(shown) << ": writing failed (" << std::strerror(report.error) << "); ";
+        if (!report.kept_backup.empty())
+            err << "the old content could not be put back and is kept in " << shown_text(report.kept_backup) << '\n';
+        else if (report.had_file)
+            err << "the old file is as it was\n";
+        else
+            err << "nothing was written\n";
         break;
     }
     return kExitData;
@@ -147,10 +157,11 @@ int import_month(std::string_view table, std::string_view file, const std::strin
     weather slots[kSlots]{};
     std::copy(got.days.begin(), got.days.end(), slots);
     MonthBytes bytes = encode_month(static_cast<std::int16_t>(got.days.size()), slots);
-    // Asked again by the save itself, for a month that appeared while the table was read.
-    auto absent = [&](const FileStamp& there) { return choices.force || there.path.empty(); };
-    SaveResult saved = save_file(month.c_str(), bytes, absent);
-    return saved == SaveResult::NotConfirmed ? exists() : saved_or_said(saved, month, err);
+    // Without --force the save itself refuses a month that appears while the table is read or
+    // the file written.
+    SaveReport report;
+    SaveResult saved = save_file(month.c_str(), bytes, {}, &report, choices.force);
+    return saved == SaveResult::Exists ? exists() : saved_or_said(saved, report, month, err);
 }
 
 }  // namespace nimbo

@@ -34,6 +34,6 @@ int import_month(std::string_view table, std::string_view file, const std::strin
                  std::ostream& out, std::ostream& err);
 
 // 0 for a file stored, else 1 with a message on err naming the file as shown.
-int saved_or_said(SaveResult saved, const std::string& shown, std::ostream& err);
+int saved_or_said(SaveResult saved, const SaveReport& report, const std::string& shown, std::ostream& err);
 
 }  // namespace nimbo

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/key_decoder.hpp"
 #include "tests/harness.hpp"
 
 namespace nimbo::test {
@@ -31,6 +32,38 @@ TEST(LineEditor, KeepsAtMostALineDisciplinesWorthOfBytes) {
         Session s;
         s.type(r.typed + "\n");
         EXPECT_EQ(typed_line(s), r.line + "\n") << r.what;
+    }
+}
+
+// Typed bytes that are not UTF-8, as a plain stream may carry them, are stored as the terminal's key
+// reader has them: each character that is not one as U+FFFD.
+TEST(LineEditor, StoresTypedTextAsUtf8AsTheTerminalDoes) {
+    const std::string bad = "\xEF\xBF\xBD";
+    struct Row {
+        const char* what;
+        std::string typed, line;
+    };
+    const Row rows[] = {
+        {"valid characters of 1 to 4 bytes", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8C\xA7", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8C\xA7"},
+        {"a code page 437 byte", "caf\x82", "caf" + bad},
+        {"bytes that start no character", "\xC0\xFF" "a", bad + bad + "a"},
+        {"cut short by another character", "\xC3(", bad + "("},
+        {"cut short by the end of the line", "ab\xE2\x82", "ab" + bad},
+        {"an overlong form", "\xE0\x80\xAF", bad},
+        {"a surrogate", "\xED\xA0\x80", bad},
+        {"Backspace takes a character not yet whole", "a\xE2\x82\x7f" "b", "ab"},
+    };
+    for (const Row& r : rows) {
+        Session s;
+        s.type(r.typed + "\n");
+        EXPECT_EQ(typed_line(s), r.line + "\n") << r.what;
+        if (r.typed.find('\x7f') != std::string::npos) continue;
+        // What the terminal's key reader makes of the same bytes.
+        KeyDecoder terminal(true);
+        terminal.feed(r.typed + "\r");
+        std::string keys;
+        while (auto k = terminal.next_key()) keys += static_cast<char>(k->ch);
+        EXPECT_EQ(keys, r.line + "\r") << r.what;
     }
 }
 

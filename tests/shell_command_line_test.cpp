@@ -211,7 +211,10 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "<stdin>:4: high: not a whole number\n<stdin>:5: row: not an object\nnimbolarium: m: not written\n", 1},
         {{"import", "--format", "json", "-", "m"}, good, "",
          "<stdin>:1: json: syntax error while parsing value - invalid literal; last read: 'd'\nnimbolarium: m: not written\n", 1},
-        // With no command the menu program runs, in --dir too.
+        // No month was there: nothing is said of an old file.
+        {{"-C", "/proc", "import", "table.csv", "m"}, "", "",
+         "nimbolarium: m: writing failed (No such file or directory); nothing was written\n", 1},
+                // With no command the menu program runs, in --dir too.
         {{"-C", "subdir"}, "BAinner\nx", "...    Current # of Records: 1\n", "", 0},
     };
     for (const Case& c : cases) {

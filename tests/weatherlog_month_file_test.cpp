@@ -203,7 +203,11 @@ namespace nimbo::test {
 namespace {
 
 // Another program saves the month file, the way an editor or a second copy of this program does.
-void saved_elsewhere(const char* name, const Bytes& bytes, bool in_place) {
+// same_time: written over within the file system's timestamp resolution, so that its time
+// still reads as before.
+void saved_elsewhere(const char* name, const Bytes& bytes, bool in_place, bool same_time = false) {
+    struct stat before{};
+    ASSERT_EQ(::stat(name, &before), 0);
     std::string temp = std::string(name) + ".other";
     std::ofstream(in_place ? name : temp.c_str(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -212,6 +216,7 @@ void saved_elsewhere(const char* name, const Bytes& bytes, bool in_place) {
     }
     // A later time than this program's load, even on a file system with coarse times.
     struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+    if (same_time) later[1] = before.st_mtim;
     ASSERT_EQ(::utimensat(AT_FDCWD, name, later, 0), 0);
 }
 
@@ -220,21 +225,23 @@ TEST_F(LoadSave, SavingOverAMonthAnotherProgramChangedAsksFirst) {
     struct Row {
         const char* what;
         bool in_place;  // the other program wrote over the file rather than replacing it
+        bool same_time;  // ... at the same size and within the same timestamp
         const char* answer;
         bool stored;
     };
     const Row rows[] = {
-        {"replaced, answered y", false, "y", true},
-        {"replaced, answered Y", false, "Y", true},
-        {"written over, answered n", true, "n", false},
-        {"replaced, answered Enter", false, "\n", false},
+        {"replaced, answered y", false, false, "y", true},
+        {"replaced, answered Y", false, false, "Y", true},
+        {"written over, answered n", true, false, "n", false},
+        {"replaced, answered Enter", false, false, "\n", false},
+        {"written over at the same size and time, answered n", true, true, "n", false},
     };
     for (const Row& r : rows) {
         write("march", sample_month(3, 1));
         Session s;
         s.type("march\nx");
         s.run(load_data);
-        saved_elsewhere("march", theirs, r.in_place);
+        saved_elsewhere("march", theirs, r.in_place, r.same_time);
         decode_month(ours, top, cat);
         s.type(std::string("march\n") + r.answer + "x");
         EXPECT_EQ(s.run(save_data), -1) << r.what;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "weatherlog/month_file.hpp"
+#include "weatherlog/safe_save.hpp"
 
 namespace nimbo::test {
 
@@ -55,6 +56,14 @@ inline void expect_fields(const weather& w, const Fields& f) {
     EXPECT_EQ(w.snow, f.snow);
     EXPECT_EQ(w.humidity, f.humidity);
     EXPECT_EQ(w.comm, f.comm);
+}
+
+// The system's file operations with one of them replaced.
+template <class Member, class Fn>
+FileOps with(Member FileOps::*member, Fn fn) {
+    FileOps ops = system_file_ops();
+    ops.*member = fn;
+    return ops;
 }
 
 inline Bytes month_in_memory() {

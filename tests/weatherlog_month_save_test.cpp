@@ -18,7 +18,7 @@ namespace {
 
 int writes = 0;  // write calls since the row started
 
-int temp_fails(char*) { errno = ENOSPC; return -1; }
+int temp_fails(const char*) { errno = ENOSPC; return -1; }
 ssize_t write_enospc(int, const void*, std::size_t) { errno = ENOSPC; return -1; }
 ssize_t write_efbig(int, const void*, std::size_t) { errno = EFBIG; return -1; }
 // A disk filling up: part of the first write goes through, then the disk is full.
@@ -50,17 +50,16 @@ TEST_F(SaveFaults, AFailedSaveKeepsTheOldFileAndTheMonth) {
         FileOps ops;
         bool stored;
     };
-    FileOps sys = system_file_ops();
     const Row rows[] = {
-        {"temporary not created", {temp_fails, sys.write, sys.fsync, sys.close, sys.rename}, false},
-        {"write ENOSPC", {sys.make_temp, write_enospc, sys.fsync, sys.close, sys.rename}, false},
-        {"write EFBIG", {sys.make_temp, write_efbig, sys.fsync, sys.close, sys.rename}, false},
-        {"short write, then full", {sys.make_temp, write_short_then_full, sys.fsync, sys.close, sys.rename}, false},
-        {"fsync EIO", {sys.make_temp, sys.write, fsync_eio, sys.close, sys.rename}, false},
-        {"close EIO", {sys.make_temp, sys.write, sys.fsync, close_eio, sys.rename}, false},
-        {"rename fails", {sys.make_temp, sys.write, sys.fsync, sys.close, rename_fails}, false},
-        {"interrupted, short writes", {sys.make_temp, write_interrupted_and_short, sys.fsync, sys.close, sys.rename}, true},
-        {"no fault", sys, true},
+        {"temporary not created", with(&FileOps::create, temp_fails), false},
+        {"write ENOSPC", with(&FileOps::write, write_enospc), false},
+        {"write EFBIG", with(&FileOps::write, write_efbig), false},
+        {"short write, then full", with(&FileOps::write, write_short_then_full), false},
+        {"fsync EIO", with(&FileOps::fsync, fsync_eio), false},
+        {"close EIO", with(&FileOps::close, close_eio), false},
+        {"rename fails", with(&FileOps::rename, rename_fails), false},
+        {"interrupted, short writes", with(&FileOps::write, write_interrupted_and_short), true},
+        {"no fault", system_file_ops(), true},
     };
     const Bytes old_month = sample_month(3, 1), new_month = sample_month(7, 2);
     for (const Row& r : rows) {

@@ -126,8 +126,8 @@ TEST_F(MonthImport, EveryProblemIsReportedAndNothingIsWritten) {
         {h + with("date", "12/01/2026"), {"jan.csv:2: date: text longer than the 9 bytes its field holds"}},
         {h + with("cloud", std::string(20, 'c')), {"jan.csv:2: cloud: text longer than the 19 bytes its field holds"}},
         {h + with("comment", std::string(80, 'x')), {"jan.csv:2: comment: text longer than the 79 bytes its field holds"}},
-        // Code page 437 text that fitted as bytes no longer fits once it is UTF-8.
-        {h + with("cloud", std::string(10, 'x') + "é°éé°"), {"jan.csv:2: cloud: text longer than the 19 bytes its field holds"}},
+        // Too long as UTF-8, and no code page 437 form of the euro sign.
+        {h + with("wind", "€€€€"), {"jan.csv:2: wind: text longer than the 9 bytes its field holds"}},
         {h + with("wind", "\x82"), {"jan.csv:2: wind: not valid UTF-8"}},
         {h + with("comment", std::string("a\0b", 3)), {"jan.csv:2: comment: holds a zero byte"}},
         {h + with("comment", "say \"hi\""), {"jan.csv:2: comment: quote inside an unquoted field"}},
@@ -283,6 +283,26 @@ TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
         ASSERT_EQ(export_month("again", format, out2, err), kExitOk);
         EXPECT_EQ(out2.str(), out.str());
     }
+}
+
+// Text of the old machines, exported as UTF-8 that no longer fits its field, comes back as the
+// code page 437 bytes it was: shown and exported the same.
+TEST_F(MonthImport, TextThatFitsOnlyAsCodePage437ComesBackAsThoseBytes) {
+    weather slots[kSlots]{};
+    slots[0] = make_day({"\x01\x02\x03\x04\x05\x06\x0E\x0F\x10", 45, -3, 30.15f, "\x82\x82\x82\x82\x82" "abcd",
+                         "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF\xFE", 12, std::string(10, 'x') + "\x82\xF8\x82\x82\xF8", 40,
+                         0.01f, 0.0f, 65, "\xE2\x82\xAC" + std::string(76, '\x01')});
+    MonthBytes original = encode_month(1, slots);
+    write("old", Bytes(original.begin(), original.end()));
+    std::ostringstream table, err;
+    ASSERT_EQ(export_month("old", {"csv"}, table, err), kExitOk);
+    EXPECT_NE(table.str().find("ééééé" "abcd"), std::string::npos) << table.str();
+    Imported got = import_text(table.str(), "back");
+    ASSERT_EQ(got.status, kExitOk) << got.err;
+    EXPECT_EQ(read("back"), Bytes(original.begin(), original.end()));
+    std::ostringstream again;
+    ASSERT_EQ(export_month("back", {"csv"}, again, err), kExitOk);
+    EXPECT_EQ(again.str(), table.str());
 }
 
 TEST_F(MonthImport, ReplacesAnExistingMonthOnlyWhenForced) {

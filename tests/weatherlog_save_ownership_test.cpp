@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <algorithm>
 #include <functional>
 
 #include "tests/harness.hpp"
@@ -114,12 +115,24 @@ TEST_F(SaveOwnership, NewFileWhereTheUserMayNotCreateOneIsRefused) {
     EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
-int writes = 0, syncs = 0;
-// The copy of the old content is written first; the month itself fails half way.
-ssize_t second_write_half_then_full(int fd, const void* p, std::size_t n) {
-    if (++writes == 1) return ::write(fd, p, n);
-    if (writes == 2) return ::write(fd, p, n / 2);
-    errno = ENOSPC;
+int writes = 0, syncs = 0, copy_fd = -1;
+// The copy of the old content is the first file written; the month itself fails half way, and
+// putting the old content back works.
+ssize_t month_write_half_then_full(int fd, const void* p, std::size_t n) {
+    if (copy_fd < 0) copy_fd = fd;
+    if (fd == copy_fd) return ::write(fd, p, n);
+    if (++writes == 1) return ::write(fd, p, n / 2);
+    if (writes == 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, p, n);
+}
+// Every write to the month fails, the one putting the old content back too.
+ssize_t month_write_fails(int fd, const void* p, std::size_t n) {
+    if (copy_fd < 0) copy_fd = fd;
+    if (fd == copy_fd) return ::write(fd, p, n);
+    errno = EIO;
     return -1;
 }
 int second_fsync_fails(int fd) {
@@ -127,18 +140,19 @@ int second_fsync_fails(int fd) {
     errno = EIO;
     return -1;
 }
-int no_temp(char*) { errno = ENOSPC; return -1; }
+int no_temp(const char*) { errno = ENOSPC; return -1; }
 
-TEST_F(SaveOwnership, AFailedSaveInPlacePutsTheOldContentBack) {
-    FileOps sys = system_file_ops();
+TEST_F(SaveOwnership, AFailedSaveInPlacePutsTheOldContentBackOrNamesWhereItIs) {
     struct Row {
         const char* fault;
         FileOps ops;
+        bool kept;  // the old content could not be put back
     };
     const Row rows[] = {
-        {"the month's write fails half way", {sys.make_temp, second_write_half_then_full, sys.fsync, sys.close, sys.rename}},
-        {"the month's flush fails", {sys.make_temp, sys.write, second_fsync_fails, sys.close, sys.rename}},
-        {"no room for the copy", {no_temp, sys.write, sys.fsync, sys.close, sys.rename}},
+        {"the month's write fails half way", with(&FileOps::write, month_write_half_then_full), false},
+        {"the month's flush fails", with(&FileOps::fsync, second_fsync_fails), false},
+        {"no room for the copy", with(&FileOps::create, no_temp), false},
+        {"the month cannot be written at all", with(&FileOps::write, month_write_fails), true},
     };
     for (const Row& r : rows) {
         ::unlink("other");
@@ -146,24 +160,41 @@ TEST_F(SaveOwnership, AFailedSaveInPlacePutsTheOldContentBack) {
         ASSERT_EQ(::link("march", "other"), 0);
         const ino_t inode = status("march").st_ino;
         writes = syncs = 0;
+        copy_fd = -1;
         file_ops = r.ops;
         Session s;
         decode_month(new_month, top, cat);
         s.type("march\nx");
         s.run(save_data);
-        file_ops = sys;
+        file_ops = system_file_ops();
         EXPECT_EQ(s.row(2), "  Can't write File march") << r.fault;
-        EXPECT_EQ(read("march"), old_month) << r.fault;
         EXPECT_EQ(status("march").st_ino, inode) << r.fault;
+        if (!r.kept) {
+            EXPECT_EQ(read("march"), old_month) << r.fault;
+            EXPECT_EQ(s.row(3), "     Hit Any Key to Continue.") << r.fault;
+            EXPECT_EQ(names(), (std::vector<std::string>{"march", "other"})) << r.fault;
+            continue;
+        }
+        EXPECT_EQ(s.row(3), "  Its old content is kept in ./.march.nimbolarium-backup") << r.fault;
+        EXPECT_EQ(read(".march.nimbolarium-backup"), old_month) << r.fault;
+        // The next save that succeeds takes the copy away.
+        s.type("march\nx");
+        s.run(save_data);
+        EXPECT_EQ(s.row(2), "    Data Stored OK.") << r.fault;
+        EXPECT_EQ(read("other"), new_month) << r.fault;
         EXPECT_EQ(names(), (std::vector<std::string>{"march", "other"})) << r.fault;
     }
 }
 
-TEST_F(SaveOwnership, TemporariesAreHiddenAndStaleOnesOfTheMonthGo) {
-    static std::string made;
-    file_ops.make_temp = [](char* name) {
-        made = name;
-        return system_file_ops().make_temp(name);
+// Only files of the save's own naming (a mark no month name typed at the prompts can hold: those
+// are at most 14 bytes), of this user and old enough to be a killed save's, are removed.
+TEST_F(SaveOwnership, ASaveRemovesOnlyItsOwnStaleTemporaries) {
+    static std::vector<std::string> made;
+    made.clear();
+    file_ops.create = [](const char* name) {
+        int fd = system_file_ops().create(name);
+        if (fd >= 0) made.push_back(name);
+        return fd;
     };
     const std::time_t two_hours_ago = std::time(nullptr) - 7200;
     auto make = [&](const char* name, std::time_t when) {
@@ -171,20 +202,27 @@ TEST_F(SaveOwnership, TemporariesAreHiddenAndStaleOnesOfTheMonthGo) {
         struct timespec times[2] = {{when, 0}, {when, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, name, times, 0), 0);
     };
-    make(".march.Ab12Cd", two_hours_ago);  // left by a killed save: goes
-    make(".march.Xy34Zw", std::time(nullptr));  // may be another save's, now: stays
-    make(".april.Ab12Cd", two_hours_ago);  // another month's: stays
-    make(".march~Ab12Cd", two_hours_ago);  // the old content kept by a failed save in place: stays
-    make("march.Ab12Cd", two_hours_ago);   // a name the user chose: stays
-    std::vector<std::string> want = {".april.Ab12Cd", ".march.Xy34Zw", ".march~Ab12Cd", "march", "march.Ab12Cd"};
+    std::vector<std::string> want = {".april.nimbolarium-tmp-1", ".march.Notes1", ".march.README", ".march.backup",
+                                     ".march.nimbolarium-tmp-0", ".march.nimbolarium-tmp-2", ".march.nimbolarium-tmp-9",
+                                     "march", "march.nimbolarium-tmp-4"};
+    for (const char* users_own : {".march.backup", ".march.README", ".march.Notes1"}) make(users_own, two_hours_ago);
+    make(".march.nimbolarium-tmp-0", std::time(nullptr));  // may be another save's, now: stays
+    make(".march.nimbolarium-tmp-1", two_hours_ago);  // left by a killed save: goes, and is used again
+    std::filesystem::create_directory(".march.nimbolarium-tmp-2");  // not a file: stays, skipped
+    make(".march.nimbolarium-tmp-3", two_hours_ago);  // left by a killed save: goes
+    make(".march.nimbolarium-tmp-9", two_hours_ago);  // no name a save makes: stays
+    make(".april.nimbolarium-tmp-1", two_hours_ago);  // another month's: stays
+    make("march.nimbolarium-tmp-4", two_hours_ago);   // a name the user chose: stays
     if (::geteuid() == 0) {
-        make(".march.Other1", two_hours_ago);
-        ASSERT_EQ(::chown(".march.Other1", kNobody, kNobody), 0);  // another user's: stays
-        want.insert(want.begin() + 1, ".march.Other1");
+        make(".march.nimbolarium-tmp-5", two_hours_ago);
+        ASSERT_EQ(::chown(".march.nimbolarium-tmp-5", kNobody, kNobody), 0);  // another user's: stays
+        want.insert(want.begin() + 7, ".march.nimbolarium-tmp-5");
     }
     ASSERT_EQ(save_file("march", new_month), SaveResult::Stored);
-    EXPECT_EQ(made, "./.march.XXXXXX");
+    EXPECT_EQ(made, (std::vector<std::string>{"./.march.nimbolarium-tmp-1"}));
+    std::sort(want.begin(), want.end());
     EXPECT_EQ(names(), want);
+    EXPECT_EQ(read("march"), new_month);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// What identifies one version of a file on disk: where it is, which file it is and when it was
-// last written. Two stamps of the same path differ once another program has saved the file.
+// What identifies one version of a file on disk: where it is, which file it is, when it was last
+// written and what it holds. Two stamps of the same path differ once another program has saved
+// the file, even within the file system's timestamp resolution and at the same size.
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace nimbo {
 
@@ -14,9 +17,11 @@ struct FileStamp {
     ino_t ino = 0;
     off_t size = 0;
     std::int64_t mtime_ns = 0;
+    std::vector<std::uint8_t> bytes;  // its content as read or written; empty when it could not be read
 
     bool same_version(const FileStamp& o) const {
-        return path == o.path && dev == o.dev && ino == o.ino && size == o.size && mtime_ns == o.mtime_ns;
+        return path == o.path && dev == o.dev && ino == o.ino && size == o.size && mtime_ns == o.mtime_ns &&
+               bytes == o.bytes;
     }
 };
 

@@ -1,5 +1,6 @@
 // Loading a month file into memory (A) and saving the month to one (D).
 #include "platform/console.hpp"
+#include "platform/cp437.hpp"
 #include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/month_file.hpp"
@@ -23,6 +24,7 @@ void load_data() {
     }
     if (got.status == MonthRead::not_month) {
         printf("File %s is not a month file.\n", filename);
+        if (!got.backup.empty()) printf("An unfinished save kept its old content in %s\n", shown_text(got.backup).c_str());
         printf("Hit Any Key to Continue.");
         getkey(1);
         return;
@@ -50,7 +52,9 @@ void save_data() {
         printf("\n");
         return answer == 'Y';
     };
-    switch (save_file(filename, bytes, confirm, &month_file_stamp)) {
+    SaveReport report;
+    SaveResult result = save_file(filename, bytes, confirm, &report);
+    switch (result) {
     case SaveResult::NotConfirmed:
         printf("    Data not Stored.\n");
         printf(" Hit Any Key to Continue.\n");
@@ -60,10 +64,13 @@ void save_data() {
         printf("     Hit Any Key to Continue.");
         break;
     case SaveResult::CantWrite:
+    case SaveResult::Exists:
         printf("  Can't write File %s\n", filename);
+        if (!report.kept_backup.empty()) printf("  Its old content is kept in %s\n", shown_text(report.kept_backup).c_str());
         printf("     Hit Any Key to Continue.");
         break;
     case SaveResult::Stored:
+        month_file_stamp = report.saved;
         printf("    Data Stored OK.\n");
         printf(" Hit Any Key to Continue.\n");
         break;

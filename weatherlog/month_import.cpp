@@ -142,9 +142,15 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
         std::span<char> field = c.chars(w);
         if (text.find('\0') != std::string::npos) return "holds a zero byte";
         if (!valid_utf8(text)) return "not valid UTF-8";
-        if (text.size() >= field.size())
-            return "text longer than the " + std::to_string(field.size() - 1) + " bytes its field holds";
-        std::memcpy(field.data(), text.data(), text.size());
+        if (text.size() < field.size()) {
+            std::memcpy(field.data(), text.data(), text.size());
+            return std::nullopt;
+        }
+        // Text exported from a month with code page 437 bytes: those bytes again, where the
+        // UTF-8 is too long for the field.
+        std::optional<std::string> fitted = fitting_form(text, field.size() - 1);
+        if (!fitted) return "text longer than the " + std::to_string(field.size() - 1) + " bytes its field holds";
+        std::memcpy(field.data(), fitted->data(), fitted->size());
         return std::nullopt;
     }
     case Column::whole: {

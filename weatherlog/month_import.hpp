@@ -16,7 +16,8 @@ struct MonthTable {
 
 // RFC 4180 text (LF or CRLF line ends, an optional UTF-8 byte order mark), a header row naming
 // every column once in any order, at most 32 rows. Texts must be UTF-8 that fits its field with
-// its zero byte; whole numbers fit 16 bits; reals are C-locale numbers in float range, or
+// its zero byte, or that fits it as code page 437 bytes shown the same (text exported from a month
+// of the old machines); whole numbers fit 16 bits; reals are C-locale numbers in float range, or
 // nan/inf. Blank lines are skipped. file names the input in the problems.
 MonthTable read_month_csv(std::string_view text, std::string_view file);
 

@@ -43,9 +43,7 @@ MonthRead read_bytes(int fd, std::vector<std::uint8_t>& bytes) {
     return {MonthRead::loaded, {}};
 }
 
-}  // namespace
-
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
+MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
     // Only a regular file is opened at all; the open is non-blocking and takes no terminal, in
     // case the name has become a FIFO or a device since.
     struct stat st;
@@ -62,7 +60,18 @@ MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSl
         auto n = month_count(std::span<const std::uint8_t, kCountBytes>(bytes.data(), kCountBytes));
         return {MonthRead::not_month, "record count " + std::to_string(n) + " outside 0..32"};
     }
-    if (stamp) *stamp = read_from;
+    if (stamp) {
+        *stamp = read_from;
+        stamp->bytes = std::move(bytes);
+    }
+    return got;
+}
+
+}  // namespace
+
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
+    MonthRead got = read_month_file(name, count, slots, stamp);
+    if (got.status == MonthRead::not_month) got.backup = kept_backup_of(name);
     return got;
 }
 

@@ -23,11 +23,13 @@ StreamBackend::StreamBackend(int in_fd, std::FILE* out, bool keys_from_terminal)
 
 StreamBackend::~StreamBackend() { restore(); }
 
-// Keys one at a time, without the terminal's echo; Ctrl-C and the like still signal.
+// Keys one at a time, without the terminal's echo; Ctrl-C and the like still signal, Ctrl-S and
+// Ctrl-Q are keys.
 void StreamBackend::take_terminal() {
     termios t{};
     if (tcgetattr(in_, &t) != 0) return;
     t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    t.c_iflag &= static_cast<tcflag_t>(~IXON);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     terminal_ = tcsetattr(in_, TCSADRAIN, &t) == 0;

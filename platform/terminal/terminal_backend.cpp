@@ -115,10 +115,11 @@ int TerminalBackend::rows() const { return restored_ ? Screen::min_rows : rows_;
 void TerminalBackend::take_terminal(bool first_time) {
     termios modes{};
     if (tcgetattr(out_fd_, &modes) == 0) {
-        // Characters as they are typed, not echoed, all eight bits; Ctrl-C and Ctrl-Z stay signals.
+        // Characters as they are typed, not echoed, all eight bits; Ctrl-C and Ctrl-Z stay signals;
+        // Ctrl-S and Ctrl-Q are keys, not flow control that would stop the program's output.
         modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         modes.c_lflag |= ISIG;
-        modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | ISTRIP));
+        modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | ISTRIP | IXON));
         modes.c_cflag = static_cast<tcflag_t>((modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8);
         modes.c_cc[VMIN] = 1;
         modes.c_cc[VTIME] = 0;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,6 +50,39 @@ struct sigaction g_previous[kMaxSignal];
 
 void write_all(int fd, const char* p, std::size_t n) { nimbo::write_all(::write, fd, p, n); }
 
+// Writes what the terminal takes within a moment. A signal that ends the program must not wait on
+// a terminal whose output is stopped or whose reader has gone away.
+void write_briefly(int fd, const char* p, std::size_t n) {
+    int flags = fcntl(fd, F_GETFL);
+    bool made_nonblocking = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    for (int waits = 0; n > 0;) {
+        ssize_t w = ::write(fd, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno == EAGAIN && waits++ < 10) {
+            struct pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, 20);
+        } else {
+            break;
+        }
+    }
+    if (made_nonblocking) fcntl(fd, F_SETFL, flags);
+}
+
+// Leave bytes, palette reset if needed, the saved modes. From a signal handler nothing waits on
+// the terminal.
+void give_back(bool from_signal) {
+    if (g_left || g_fd < 0) return;
+    g_left = 1;
+    void (*put)(int, const char*, std::size_t) = from_signal ? write_briefly : write_all;
+    if (g_palette_changed) put(g_fd, g_palette_reset.data, g_palette_reset.size);
+    put(g_fd, g_leave.data, g_leave.size);
+    if (g_have_modes) tcsetattr(g_fd, from_signal ? TCSANOW : TCSADRAIN, &g_modes);
+}
+
 void wake() {
     if (g_pipe[1] >= 0) {
         char c = 0;
@@ -78,7 +112,7 @@ void install_one(int sig, void (*handler)(int));
 
 void on_fatal(int sig) {
     int saved = errno;
-    leave();
+    give_back(true);
     raise_as_before(sig, g_previous[sig]);
     // The earlier handler returned: carry on with ours in place.
     install_one(sig, on_fatal);
@@ -87,7 +121,7 @@ void on_fatal(int sig) {
 
 void on_stop(int sig) {
     int saved = errno;
-    leave();
+    give_back(true);
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -167,13 +201,7 @@ void set_palette_reset_bytes(std::string_view bytes) {
 
 void set_palette_changed(bool changed) { g_palette_changed = changed ? 1 : 0; }
 
-void leave() {
-    if (g_left || g_fd < 0) return;
-    g_left = 1;
-    if (g_palette_changed) write_all(g_fd, g_palette_reset.data, g_palette_reset.size);
-    write_all(g_fd, g_leave.data, g_leave.size);
-    if (g_have_modes) tcsetattr(g_fd, TCSADRAIN, &g_modes);
-}
+void leave() { give_back(false); }
 
 void leave_quietly() {
     g_left = 1;

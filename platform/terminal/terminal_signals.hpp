@@ -2,6 +2,7 @@
 // (Ctrl-Z). The handlers use only async-signal-safe calls: bytes prepared beforehand are written
 // with write(), the saved terminal modes are put back with tcsetattr, and the signal is raised
 // again with the disposition it had before, so the process still ends the way the signal says.
+// A handler waits at most a moment for a terminal that takes no output (stopped, or not read).
 #pragma once
 #ifndef NIMBO_BACKENDS
 #error "backend headers are for the program's entry point and the tests only"

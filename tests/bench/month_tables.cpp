@@ -1,17 +1,21 @@
 // Export and import of month files inside one process: what the code itself costs per file,
-// without starting the program once per file. Usage: month_tables [number of files]
+// without starting the program once per file; and import and save of new months in an empty
+// directory against one that holds many month files, which should cost the same.
+// Usage: month_tables [number of files] [month files in the crowded directory]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "shell/month_commands.hpp"
+#include "weatherlog/safe_save.hpp"
 
 namespace {
 
@@ -25,6 +29,7 @@ std::string bytes_of(const std::string& name) {
 int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int crowd = argc > 2 ? std::atoi(argv[2]) : 10000;
     char dir[] = "/tmp/nimbo-bench-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
 
@@ -58,8 +63,30 @@ int main(int argc, char** argv) {
 
     for (const std::string& n : names)
         if (bytes_of(n) != bytes_of("back" + n)) return 1;
+
+    // New months into an empty directory, then into a crowded one: per file, in microseconds.
+    std::filesystem::create_directory("empty");
+    std::filesystem::create_directory("crowd");
+    for (int i = 0; i < crowd; ++i) std::filesystem::copy_file(names[0], "crowd/c" + std::to_string(i));
+    const std::string month = bytes_of(names[0]);
+    const std::span<const std::uint8_t> month_bytes(reinterpret_cast<const std::uint8_t*>(month.data()), month.size());
+    auto each_us = [&](const std::string& where, bool import) {
+        auto start = clock::now();
+        for (int i = 0; i < files; ++i) {
+            std::string name = where + "/" + (import ? "i" : "s") + std::to_string(i);
+            bool ok = import ? nimbo::import_month(csv[0], "m.csv", name, false, err) == 0
+                             : nimbo::save_file(name.c_str(), month_bytes) == nimbo::SaveResult::Stored;
+            if (!ok) std::exit(1);
+        }
+        return std::chrono::duration<double, std::micro>(clock::now() - start).count() / files;
+    };
+    double import_empty = each_us("empty", true), import_crowd = each_us("crowd", true);
+    double save_empty = each_us("empty", false), save_crowd = each_us("crowd", false);
     std::filesystem::remove_all(dir);
     std::printf("in one process, %d files: export csv %.0f files/s, import csv (saved and flushed) %.0f files/s\n", files,
                 files / export_s, files / import_s);
+    std::printf("in one process, %d new months each, empty directory / one of %d month files:\n"
+                "  import csv  %.0f / %.0f us per file\n  save        %.0f / %.0f us per file\n",
+                files, crowd, import_empty, import_crowd, save_empty, save_crowd);
     return 0;
 }
