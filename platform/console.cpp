@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/utf8.hpp"
 #include "platform/vga/graphics.hpp"
 
 namespace nimbo {
@@ -174,11 +175,11 @@ std::string Console::read_line() {
             continue;
         }
         if (k.ch == 0 || (k.ch < 32 && k.ch != 9) || k.ch == 127) continue;  // no character to type
-        bool continuation = (k.ch & 0xC0) == 0x80 && !marks.empty();
+        bool continuation = utf8_continuation(k.ch) && !marks.empty();
         if (continuation && dropping) continue;
         if (!continuation) {
             // A character goes in whole or not at all.
-            std::size_t need = k.ch >= 0xF0 && k.ch < 0xF8 ? 4 : k.ch >= 0xE0 && k.ch < 0xF0 ? 3 : k.ch >= 0xC0 && k.ch < 0xE0 ? 2 : 1;
+            auto need = static_cast<std::size_t>(std::max(utf8_length(k.ch), 1));  // a byte no character starts with: 1
             dropping = line.size() + need > kMaxLine;
             if (dropping) continue;
             marks.push_back({screen_.cursor_row() + static_cast<std::int64_t>(screen_.scrolled()), screen_.cursor_col(), line.size()});

@@ -47,17 +47,13 @@ void KeyDecoder::character_bytes(char32_t c) {
 }
 
 void KeyDecoder::plain_byte(std::uint8_t b) {
-    if (utf8_need_ > 0) {
-        if ((b & 0xC0) == 0x80) {
-            utf8_acc_ = (utf8_acc_ << 6) | (b & 0x3Fu);
-            if (--utf8_need_ > 0) return;
-            // Overlong forms and surrogates are no characters.
-            bool valid = utf8_acc_ >= utf8_least_ && utf8_acc_ <= 0x10FFFF && (utf8_acc_ < 0xD800 || utf8_acc_ > 0xDFFF);
-            character_bytes(valid ? static_cast<char32_t>(utf8_acc_) : U'\uFFFD');
-            return;
+    if (utf8_.pending()) {
+        switch (utf8_.feed(b)) {
+        case Utf8Decoder::more: return;
+        case Utf8Decoder::done: return character_bytes(utf8_.character());
+        case Utf8Decoder::invalid: return character_bytes(U'\uFFFD');
+        case Utf8Decoder::cut: character_bytes(U'\uFFFD'); break;  // a character cut short
         }
-        utf8_need_ = 0;  // a character cut short
-        character_bytes(U'\uFFFD');
     }
     if (b == kEsc) {
         seq_.assign(1, static_cast<char>(kEsc));
@@ -67,15 +63,11 @@ void KeyDecoder::plain_byte(std::uint8_t b) {
         key(key_for_byte(b));
         return;
     }
-    if (!utf8_) {
+    if (!utf8_input_) {
         character_bytes(b);  // Latin-1
         return;
     }
-    // The least value each length may carry: anything below is an overlong form.
-    if (b >= 0xC2 && b <= 0xDF) utf8_need_ = 1, utf8_acc_ = b & 0x1Fu, utf8_least_ = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) utf8_need_ = 2, utf8_acc_ = b & 0x0Fu, utf8_least_ = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) utf8_need_ = 3, utf8_acc_ = b & 0x07u, utf8_least_ = 0x10000;
-    else character_bytes(U'\uFFFD');
+    if (utf8_.feed(b) == Utf8Decoder::invalid) character_bytes(U'\uFFFD');
 }
 
 KeyDecoder::Match KeyDecoder::bound_match() const {
@@ -225,9 +217,7 @@ void KeyDecoder::timeout() {
             }
         }
     }
-    if (utf8_need_ > 0) {
-        utf8_need_ = 0;  // a character cut short
-    }
+    utf8_.reset();  // a character cut short is dropped
 }
 
 std::optional<Key> KeyDecoder::next_key() {

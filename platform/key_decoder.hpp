@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/keys.hpp"
+#include "platform/utf8.hpp"
 
 namespace nimbo {
 
@@ -46,7 +47,7 @@ class KeyDecoder {
 public:
     static constexpr int kEscapeWaitMs = 25;
 
-    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+    explicit KeyDecoder(bool utf8 = true) : utf8_input_(utf8) {}
 
     // A sequence (starting with ESC) the terminal description names for a key. It wins over
     // xterm's encoding of the same bytes.
@@ -58,7 +59,7 @@ public:
     // sequence gives back its bytes as Alt and keys, an unfinished character is dropped).
     void timeout();
     // Something is held that more bytes could still change: wait a little, then call timeout().
-    bool waiting() const { return !seq_.empty() || utf8_need_ > 0; }
+    bool waiting() const { return !seq_.empty() || utf8_.pending(); }
 
     // The next cursor-position report is a reply, not a key.
     void await_cursor_report() { awaiting_cpr_ = true; }
@@ -84,15 +85,13 @@ private:
     void key(Key k) { keys_.push_back(k); }
     void character_bytes(char32_t c);
 
-    bool utf8_;
+    bool utf8_input_;
     std::map<std::string, Key, std::less<>> bound_;
     std::string seq_;        // the sequence being read, from its ESC
     bool overlong_ = false;  // a sequence too long to hold, skipped to its final byte
     bool use_bound_ = true;
     bool awaiting_cpr_ = false;
-    std::uint32_t utf8_acc_ = 0;
-    int utf8_need_ = 0;
-    std::uint32_t utf8_least_ = 0;  // the least value the character being read may carry
+    Utf8Decoder utf8_;
     std::deque<Key> keys_;
     std::deque<Reply> replies_;
 };
