@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/read_all.hpp"
 #include "shell/month_commands.hpp"
+#include "weatherlog/safe_save.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
@@ -59,19 +61,18 @@ bool read_all(const std::string& file, std::istream& in, std::string& text, std:
         return false;
     }
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = nimbo::read_all(file_ops.read, fd, buf, sizeof buf);
         if (n < 0) {
             err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
             ::close(fd);
             return false;
         }
-        if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > kMostTableBytes) {
             ::close(fd);
             return too_large();
         }
+        if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
     ::close(fd);
     return true;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/read_all.hpp"
 #include "platform/write_all.hpp"
 
 namespace nimbo {
@@ -69,11 +70,10 @@ bool copy_file(int from, int to, ssize_t (*write)(int, const void*, std::size_t)
     if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return false;
     std::uint8_t buf[65536];
     for (;;) {
-        ssize_t n = ::read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = read_all(file_ops.read, from, buf, sizeof buf);
         if (n < 0) return false;
-        if (n == 0) return true;
         if (!nimbo::write_all(write, to, buf, static_cast<std::size_t>(n))) return false;
+        if (static_cast<std::size_t>(n) < sizeof buf) return true;
     }
 }
 
@@ -188,7 +188,7 @@ std::optional<SaveResult> save_by_rename(const Target& t, std::span<const std::u
 
 }  // namespace
 
-FileOps system_file_ops() { return FileOps{make_temp_cloexec, ::write, ::fsync, ::close, ::rename}; }
+FileOps system_file_ops() { return FileOps{make_temp_cloexec, ::write, ::fsync, ::close, ::rename, ::read}; }
 FileOps file_ops = system_file_ops();
 
 FileStamp stamp_of(const std::string& path, const struct stat& st) {

@@ -11,18 +11,21 @@
 #include <functional>
 #include <span>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "weatherlog/file_stamp.hpp"
 
 namespace nimbo {
 
-// The file operations a save goes through. Tests swap single entries to make them fail.
+// The file operations a save goes through, and reads of month files and tables. Tests swap single
+// entries to make them fail.
 struct FileOps {
     int (*make_temp)(char* name_template);  // creates and opens a unique file, mode 0600
     ssize_t (*write)(int fd, const void* data, std::size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
+    ssize_t (*read)(int fd, void* data, std::size_t size) = ::read;  // also what month and table reads use
 };
 FileOps system_file_ops();
 extern FileOps file_ops;  // what saves use; system_file_ops() unless a test changed it
