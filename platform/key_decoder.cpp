@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;  // longer ones are skipped, not held
 constexpr int kMaxParam = 999'999;         // numbers saturate here
+constexpr std::size_t kMaxString = 4096;   // a longer string is swallowed, not answered
+constexpr std::uint8_t kBel = 0x07;
 
 std::uint8_t byte_at(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
@@ -25,6 +27,7 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 void KeyDecoder::feed(std::uint8_t b) {
+    if (in_string_) return string_byte(b);
     if (overlong_) {
         if (sequence_middle(b)) return;
         overlong_ = false;
@@ -108,6 +111,13 @@ void KeyDecoder::settle() {
         feed(rest);
         return;
     }
+    if (intro == 'P' || intro == ']') {
+        std::string rest = seq_.substr(2);
+        seq_.resize(2);
+        in_string_ = true;
+        feed(rest);
+        return;
+    }
     if (intro != '[' && intro != 'O') {
         std::string whole;
         whole.swap(seq_);
@@ -129,6 +139,50 @@ void KeyDecoder::settle() {
         overlong_ = true;
         seq_.resize(2);
     }
+}
+
+void KeyDecoder::string_byte(std::uint8_t b) {
+    if (string_esc_) {
+        string_esc_ = false;
+        if (b == '\\') return end_string();
+        // Another sequence starts inside: the string was typed after all.
+        abandon_string();
+        feed(kEsc);
+        feed(b);
+        return;
+    }
+    if (b == kEsc) {
+        string_esc_ = true;
+    } else if (b == kBel && seq_[1] == ']') {
+        end_string();
+    } else if (string_.size() < kMaxString) {
+        string_ += static_cast<char>(b);
+    } else {
+        string_overlong_ = true;
+    }
+}
+
+void KeyDecoder::end_string() {
+    if (!string_overlong_) {
+        Reply r;
+        r.final = seq_[1];
+        r.text = std::move(string_);
+        if (replies_.size() >= kMaxReplies) replies_.pop_front();
+        replies_.push_back(std::move(r));
+    }
+    in_string_ = string_esc_ = string_overlong_ = false;
+    string_.clear();
+    seq_.clear();
+}
+
+void KeyDecoder::abandon_string() {
+    // Alt with the string's introducer, then its bytes as keys.
+    std::string typed = seq_ + string_;
+    in_string_ = string_esc_ = string_overlong_ = false;
+    string_.clear();
+    seq_.clear();
+    finish(typed.substr(0, 2));
+    feed(typed.substr(2));
 }
 
 void KeyDecoder::give_back() {
@@ -188,6 +242,14 @@ void KeyDecoder::finish_csi(std::string_view seq) {
 }
 
 void KeyDecoder::timeout() {
+    // A string the wait ran out in was typed; an ESC it ended with is Escape.
+    auto string_typed = [this] {
+        if (!in_string_) return;
+        bool esc = string_esc_;
+        abandon_string();
+        if (esc) seq_.assign(1, static_cast<char>(kEsc));
+    };
+    string_typed();
     if (overlong_) {
         overlong_ = false;
         seq_.clear();
@@ -203,6 +265,7 @@ void KeyDecoder::timeout() {
             use_bound_ = false;
             feed(held);
             use_bound_ = true;
+            string_typed();
             if (overlong_) {
                 overlong_ = false;
                 seq_.clear();
