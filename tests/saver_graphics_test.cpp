@@ -15,8 +15,8 @@ namespace {
 
 int count_drawn(const Framebuffer& f) {
     int n = 0;
-    for (int y = 0; y < Framebuffer::height; ++y)
-        for (int x = 0; x < Framebuffer::width; ++x) n += f.at(x, y) != 0;
+    for (int y = 0; y < Framebuffer::kHeight; ++y)
+        for (int x = 0; x < Framebuffer::kWidth; ++x) n += f.at(x, y) != 0;
     return n;
 }
 
@@ -86,8 +86,8 @@ TEST(ColourValues, SixBitComponentsBecomeEightBitRgb) {
 TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
     // Top half of the picture colour 1 with its right half colour 3; bottom half colour 2.
     Framebuffer f;
-    for (int y = 0; y < Framebuffer::height; ++y)
-        for (int x = 0; x < Framebuffer::width; ++x) f.plot(x, y, y >= 100 ? 2 : x >= 160 ? 3 : 1);
+    for (int y = 0; y < Framebuffer::kHeight; ++y)
+        for (int x = 0; x < Framebuffer::kWidth; ++x) f.plot(x, y, y >= 100 ? 2 : x >= 160 ? 3 : 1);
     std::array<Color, 256> colors{};
     for (unsigned n = 0; n < 256; ++n) colors[n] = palette_color(n);
 
