@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/utf8.hpp"
-#include "platform/vga/graphics.hpp"
 
 namespace nimbo {
 
@@ -223,7 +223,7 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
     if (was_graphics) {
         // The palette comes back on a blank screen, so that the display has nothing to repaint
         // for it.
-        if (take_palette_loaded()) {
+        if (std::exchange(palette_loaded_, false)) {
             screen_.clear(7, 0);
             present();
         }
@@ -234,7 +234,11 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
     pending_bg_ = 0;
     pending_fg_ = 7;
     screen_.clear(7, 0);
-    if (mode == kVga256) start_graphics();
+    if (mode == kVga256) {
+        static std::uint64_t starts = 0;
+        graphics_start_ = ++starts;
+        palette_loaded_ = false;
+    }
     return mode == kStartupMode ? 1 : mode;
 }
 
