@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every folder's includes run down the layers that layers.txt lists: a folder includes its own
 # library's folders and those of the libraries it uses, each of which comes before it in the list
-# (so no two libraries use each other). Besides: the console library includes no backend and no
-# curses and does no file I/O; curses belongs to the terminal library; a screen folder includes
-# no backend or curses; only shell/main.cpp, which chooses the backend, includes the terminal
-# library.
+# (so no two libraries use each other). Besides, by the library's kind: a platform library includes
+# no backend and no curses and does no file I/O; curses belongs to the backends; a screen folder
+# includes no backend or curses; only shell/main.cpp, which chooses the backend, includes the
+# terminal library.
 # Usage: check_includes.sh [source root] [layer list, default layers.txt in the source root]
 set -uo pipefail
 map=${2:+$(realpath "$2")}
@@ -13,10 +13,16 @@ map=${map:-layers.txt}
 failed=0
 
 declare -A folders_of uses_of uses library_of
-below=" "
-while IFS='|' read -r library folders used; do
-  library=${library//[[:space:]]/}
+below=" " platform=" " backend=" "
+while IFS='|' read -r library kind folders used; do
+  library=${library//[[:space:]]/} kind=${kind//[[:space:]]/}
   [[ -z $library || $library == \#* ]] && continue
+  case $kind in
+    platform) platform+="$folders " ;;
+    backend) backend+="$folders " ;;
+    screen) ;;
+    *) echo "$map: $library is of no kind the check knows: $kind" >&2; failed=1 ;;
+  esac
   for u in $used; do
     if [[ $below != *" $u "* ]]; then
       echo "$map: $library uses $u, which does not come before it" >&2
@@ -34,8 +40,7 @@ for f in "${!library_of[@]}"; do
   uses[$f]=${folders_of[$library]}
   for u in ${uses_of[$library]}; do uses[$f]+=" ${folders_of[$u]:-}"; done
 done
-console=" ${folders_of[console]:-} "
-terminal=" ${folders_of[terminal]:-} "
+platform=" $platform " backend=" $backend "
 # Files that may include the backends as well: the entry point and the in-memory backend itself.
 declare -A entry_points=([shell/main.cpp]=1 [platform/memory_backend.cpp]=1)
 curses='^(ncursesw?/)?(curses|ncurses|term|termcap|unctrl|panel|menu|form|eti)\.h$'
@@ -59,10 +64,10 @@ while IFS= read -r file; do
     [[ $line =~ $include ]] || continue
     kind=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
     if [ "$kind" = "<" ]; then
-      if [[ $name =~ $curses && $terminal != *" $folder "* ]]; then
-        wrong "$file" "<$name>" "curses belongs to the terminal library"
-      elif [[ $name =~ $file_io && $console == *" $folder "* ]]; then
-        wrong "$file" "<$name>" "the console library does no file I/O"
+      if [[ $name =~ $curses && $backend != *" $folder "* ]]; then
+        wrong "$file" "<$name>" "curses belongs to the backends"
+      elif [[ $name =~ $file_io && $platform == *" $folder "* ]]; then
+        wrong "$file" "<$name>" "a platform library does no file I/O"
       fi
       continue
     fi
