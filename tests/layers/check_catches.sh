@@ -51,7 +51,7 @@ fi
 rm -rf "$work/tree" && mkdir -p "$work/tree"
 bash "$check" "$work/tree" "$map" || { echo "expected pass, got fail: the layer list on an empty tree" >&2; failed=1; }
 sed 's/^\(weatherlog *|.*|.*\)$/\1 forecast/' "$map" >"$work/cycle.txt"
-grep -q '^weatherlog.*console forecast$' "$work/cycle.txt" || { echo "could not plant the cycle in the layer list" >&2; failed=1; }
+grep -q '^weatherlog .* forecast$' "$work/cycle.txt" || { echo "could not plant the cycle in the layer list" >&2; failed=1; }
 if out=$(bash "$check" "$work/tree" "$work/cycle.txt" 2>&1); then
   echo "expected fail, got pass: a layer list in which weatherlog and forecast use each other" >&2
   failed=1
