@@ -10,6 +10,7 @@ WORK=$(mktemp -d)
 on_exit 'rm -rf "$WORK"'
 printf 'set -g default-terminal tmux-256color\nset -g escape-time 0\nset -g status off\n' >"$WORK/tmux.conf"
 tmux_server tm "$WORK/tmux.conf"
+SOCKET=${TMUX_SOCKET[tm]}  # for a second client: tmux -L "$SOCKET"
 FAIL_CONTEXT='tm capture-pane -p -t "${PANE:-0}"'
 
 screen_text() { tm capture-pane -p -t "$PANE"; }
