@@ -29,9 +29,15 @@ std::string VisibleControls::feed(std::string_view bytes) {
         held_ += static_cast<char>(b);
         if (step == Utf8Decoder::more) continue;
         char32_t ch = utf8_.character();
-        if (held_.size() == 1) plain(out, b);
-        else if (step == Utf8Decoder::done && ch >= 0x80 && ch < 0xA0) caret(out, ch);  // a C1 control, UTF-8 encoded
-        else out += held_;  // a character, or bytes that look like one and are none
+        if (held_.size() == 1) {
+            plain(out, b);
+        } else if (step == Utf8Decoder::invalid) {
+            for (char c : held_) plain(out, static_cast<unsigned char>(c));  // bytes that make no character
+        } else if (ch >= 0x80 && ch < 0xA0) {
+            caret(out, ch);  // a C1 control, UTF-8 encoded
+        } else {
+            out += held_;
+        }
         held_.clear();
     }
     return out;
