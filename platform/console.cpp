@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
-#include "platform/cp437.hpp"
-#include "platform/vga/graphics.hpp"
+#include "platform/utf8.hpp"
 
 namespace nimbo {
 
@@ -138,6 +138,7 @@ std::string Console::read_line() {
     // The bytes of a character still being typed. Bytes that do not make a UTF-8 character (as
     // a stream of plain bytes may hold) go in as U+FFFD, as the terminal's key reader has them.
     std::string partial;
+    Utf8Decoder decoder;
     auto add = [&](std::string_view ch) {
         if (line.size() + ch.size() > kMaxLine) return;  // a character goes in whole or not at all
         marks.push_back({screen_.cursor_row() + static_cast<std::int64_t>(screen_.scrolled()), screen_.cursor_col(), line.size()});
@@ -147,6 +148,7 @@ std::string Console::read_line() {
     auto add_partial_as_invalid = [&] {
         if (partial.empty()) return;
         partial.clear();
+        decoder.reset();
         add("\xEF\xBF\xBD");
     };
     for (;;) {
@@ -166,6 +168,7 @@ std::string Console::read_line() {
         if (k.ch == 8 || k.ch == 127) {
             if (!partial.empty()) {  // the character being typed was not shown yet
                 partial.clear();
+                decoder.reset();
                 continue;
             }
             if (marks.empty()) continue;
@@ -193,24 +196,24 @@ std::string Console::read_line() {
             continue;
         }
         if (k.ch == 0 || (k.ch < 32 && k.ch != 9) || k.ch == 127) continue;  // no character to type
-        char b = static_cast<char>(k.ch);
-        if (!partial.empty()) {
-            if ((k.ch & 0xC0) == 0x80) {
-                partial += b;
-                if (partial.size() < utf8_lead_length(static_cast<unsigned char>(partial[0]))) continue;
-                bool valid = utf8_char_length(partial) == partial.size();
-                add(valid ? std::string_view(partial) : std::string_view("\xEF\xBF\xBD"));
+        for (;;) {
+            switch (decoder.feed(static_cast<unsigned char>(k.ch))) {
+            case Utf8Decoder::more: partial += static_cast<char>(k.ch); break;
+            case Utf8Decoder::done:
+                partial += static_cast<char>(k.ch);
+                add(partial);
                 partial.clear();
+                break;
+            case Utf8Decoder::invalid:
+                partial.clear();
+                add("\xEF\xBF\xBD");
+                break;
+            case Utf8Decoder::cut:  // cut short; this byte starts afresh
+                partial.clear();
+                add("\xEF\xBF\xBD");
                 continue;
             }
-            add_partial_as_invalid();  // cut short; this byte starts afresh
-        }
-        if (k.ch < 0x80) {
-            add(std::string_view(&b, 1));
-        } else if (utf8_lead_length(static_cast<unsigned char>(k.ch)) > 0) {
-            partial.assign(1, b);
-        } else {
-            add("\xEF\xBF\xBD");  // a byte that starts no character
+            break;
         }
     }
 }
@@ -246,7 +249,7 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
     if (was_graphics) {
         // The palette comes back on a blank screen, so that the display has nothing to repaint
         // for it.
-        if (take_palette_loaded()) {
+        if (std::exchange(palette_loaded_, false)) {
             screen_.clear(7, 0);
             present();
         }
@@ -257,7 +260,11 @@ std::int16_t Console::set_video_mode(std::int16_t mode) {
     pending_bg_ = 0;
     pending_fg_ = 7;
     screen_.clear(7, 0);
-    if (mode == kVga256) start_graphics();
+    if (mode == kVga256) {
+        static std::uint64_t starts = 0;
+        graphics_start_ = ++starts;
+        palette_loaded_ = false;
+    }
     return mode == kStartupMode ? 1 : mode;
 }
 

@@ -73,6 +73,11 @@ public:
     // change clears the screen, drops the resize redraw and hides the cursor in graphics.
     int video_mode() const { return video_mode_; }
     std::int16_t set_video_mode(std::int16_t mode);
+    // Which setting of the 256-colour graphics mode this is: changes each time the mode is set,
+    // so that its drawing state (vga/graphics.hpp) starts afresh.
+    std::uint64_t graphics_start() const { return graphics_start_; }
+    // A palette went to the display in the graphics mode: leaving it clears the screen first.
+    void palette_loaded() { palette_loaded_ = true; }
     // Called after a resize has given the screen its new size, before it is shown: a graphics
     // screen draws its picture again. Every display-mode change drops it.
     void set_resize_redraw(std::function<void()> redraw) { resize_redraw_ = std::move(redraw); }
@@ -100,6 +105,8 @@ private:
     std::int64_t start_ms_ = 0;
     std::function<void()> resize_redraw_;
     bool text_cursor_ = true;  // the text screen's cursor setting while a graphics mode hides it
+    std::uint64_t graphics_start_ = 0;
+    bool palette_loaded_ = false;  // since the graphics mode was set
 };
 
 std::int16_t _setvideomode(std::int16_t mode);  // 0 when the display cannot show the mode

@@ -30,41 +30,13 @@ constexpr std::array<char16_t, 32> kControls = {
 
 }  // namespace
 
-std::size_t utf8_char_length(std::string_view s) {
-    if (s.empty()) return 0;
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b = at(0);
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-    if (b < 0x80) {
-        return 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0) lo = 0xA0;       // no overlong forms
-        else if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0) lo = 0x90;
-        else if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() < n || at(1) < lo || at(1) > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if ((at(i) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
-std::size_t utf8_lead_length(unsigned char b) {
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b >= 0xE0 && b <= 0xEF) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
 namespace {
+
+// The bytes of a character of two bytes or more that this byte starts; 0 for any other byte.
+std::size_t utf8_lead_length(unsigned char b) {
+    int n = utf8_length(b);
+    return n > 1 ? static_cast<std::size_t>(n) : 0;
+}
 
 // Whether s is the beginning of a valid UTF-8 character, but not all of it.
 bool utf8_prefix(std::string_view s) {

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace nimbo {
+#include "platform/utf8.hpp"
 
-// The length of the UTF-8 character at the start of s (1 to 4), or 0 when s does not start with a
-// valid one (a stray continuation byte, an overlong form, a surrogate, a cut-off character).
-std::size_t utf8_char_length(std::string_view s);
-// The length of the UTF-8 character a lead byte begins (2 to 4); 0 for any other byte.
-std::size_t utf8_lead_length(unsigned char byte);
+namespace nimbo {
 
 // The character code page 437 draws for a byte (0x01..0x1F and 0x7F as their glyphs).
 char32_t cp437_char(unsigned char byte);

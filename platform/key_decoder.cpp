@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;  // longer ones are skipped, not held
 constexpr int kMaxParam = 999'999;         // numbers saturate here
+constexpr std::size_t kMaxString = 4096;   // a longer string is swallowed, not answered
+constexpr std::uint8_t kBel = 0x07;
 
 std::uint8_t byte_at(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
@@ -25,6 +27,7 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 void KeyDecoder::feed(std::uint8_t b) {
+    if (in_string_) return string_byte(b);
     if (overlong_) {
         if (sequence_middle(b)) return;
         overlong_ = false;
@@ -47,17 +50,13 @@ void KeyDecoder::character_bytes(char32_t c) {
 }
 
 void KeyDecoder::plain_byte(std::uint8_t b) {
-    if (utf8_need_ > 0) {
-        if ((b & 0xC0) == 0x80) {
-            utf8_acc_ = (utf8_acc_ << 6) | (b & 0x3Fu);
-            if (--utf8_need_ > 0) return;
-            // Overlong forms and surrogates are no characters.
-            bool valid = utf8_acc_ >= utf8_least_ && utf8_acc_ <= 0x10FFFF && (utf8_acc_ < 0xD800 || utf8_acc_ > 0xDFFF);
-            character_bytes(valid ? static_cast<char32_t>(utf8_acc_) : U'\uFFFD');
-            return;
+    if (utf8_.pending()) {
+        switch (utf8_.feed(b)) {
+        case Utf8Decoder::more: return;
+        case Utf8Decoder::done: return character_bytes(utf8_.character());
+        case Utf8Decoder::invalid: return character_bytes(U'\uFFFD');
+        case Utf8Decoder::cut: character_bytes(U'\uFFFD'); break;  // a character cut short
         }
-        utf8_need_ = 0;  // a character cut short
-        character_bytes(U'\uFFFD');
     }
     if (b == kEsc) {
         seq_.assign(1, static_cast<char>(kEsc));
@@ -67,15 +66,11 @@ void KeyDecoder::plain_byte(std::uint8_t b) {
         key(key_for_byte(b));
         return;
     }
-    if (!utf8_) {
+    if (!utf8_input_) {
         character_bytes(b);  // Latin-1
         return;
     }
-    // The least value each length may carry: anything below is an overlong form.
-    if (b >= 0xC2 && b <= 0xDF) utf8_need_ = 1, utf8_acc_ = b & 0x1Fu, utf8_least_ = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) utf8_need_ = 2, utf8_acc_ = b & 0x0Fu, utf8_least_ = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) utf8_need_ = 3, utf8_acc_ = b & 0x07u, utf8_least_ = 0x10000;
-    else character_bytes(U'\uFFFD');
+    if (utf8_.feed(b) == Utf8Decoder::invalid) character_bytes(U'\uFFFD');
 }
 
 KeyDecoder::Match KeyDecoder::bound_match() const {
@@ -116,6 +111,13 @@ void KeyDecoder::settle() {
         feed(rest);
         return;
     }
+    if (intro == 'P' || intro == ']') {
+        std::string rest = seq_.substr(2);
+        seq_.resize(2);
+        in_string_ = true;
+        feed(rest);
+        return;
+    }
     if (intro != '[' && intro != 'O') {
         std::string whole;
         whole.swap(seq_);
@@ -137,6 +139,50 @@ void KeyDecoder::settle() {
         overlong_ = true;
         seq_.resize(2);
     }
+}
+
+void KeyDecoder::string_byte(std::uint8_t b) {
+    if (string_esc_) {
+        string_esc_ = false;
+        if (b == '\\') return end_string();
+        // Another sequence starts inside: the string was typed after all.
+        abandon_string();
+        feed(kEsc);
+        feed(b);
+        return;
+    }
+    if (b == kEsc) {
+        string_esc_ = true;
+    } else if (b == kBel && seq_[1] == ']') {
+        end_string();
+    } else if (string_.size() < kMaxString) {
+        string_ += static_cast<char>(b);
+    } else {
+        string_overlong_ = true;
+    }
+}
+
+void KeyDecoder::end_string() {
+    if (!string_overlong_) {
+        Reply r;
+        r.final = seq_[1];
+        r.text = std::move(string_);
+        if (replies_.size() >= kMaxReplies) replies_.pop_front();
+        replies_.push_back(std::move(r));
+    }
+    in_string_ = string_esc_ = string_overlong_ = false;
+    string_.clear();
+    seq_.clear();
+}
+
+void KeyDecoder::abandon_string() {
+    // Alt with the string's introducer, then its bytes as keys.
+    std::string typed = seq_ + string_;
+    in_string_ = string_esc_ = string_overlong_ = false;
+    string_.clear();
+    seq_.clear();
+    finish(typed.substr(0, 2));
+    feed(typed.substr(2));
 }
 
 void KeyDecoder::give_back() {
@@ -196,6 +242,14 @@ void KeyDecoder::finish_csi(std::string_view seq) {
 }
 
 void KeyDecoder::timeout() {
+    // A string the wait ran out in was typed; an ESC it ended with is Escape.
+    auto string_typed = [this] {
+        if (!in_string_) return;
+        bool esc = string_esc_;
+        abandon_string();
+        if (esc) seq_.assign(1, static_cast<char>(kEsc));
+    };
+    string_typed();
     if (overlong_) {
         overlong_ = false;
         seq_.clear();
@@ -211,6 +265,7 @@ void KeyDecoder::timeout() {
             use_bound_ = false;
             feed(held);
             use_bound_ = true;
+            string_typed();
             if (overlong_) {
                 overlong_ = false;
                 seq_.clear();
@@ -225,9 +280,7 @@ void KeyDecoder::timeout() {
             }
         }
     }
-    if (utf8_need_ > 0) {
-        utf8_need_ = 0;  // a character cut short
-    }
+    utf8_.reset();  // a character cut short is dropped
 }
 
 std::optional<Key> KeyDecoder::next_key() {

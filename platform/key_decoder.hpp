@@ -16,8 +16,10 @@
 // has run out, is Escape.
 //
 // Replies, never keys: a sequence with a private marker ("\033[?62;4c", device attributes),
-// window and text-area reports ("\033[8;24;80t"), and a cursor-position report
-// ("\033[12;40R") while one is awaited. The last looks like Shift-F3 ("\033[1;2R"): call
+// window and text-area reports ("\033[8;24;80t"), a cursor-position report ("\033[12;40R")
+// while one is awaited, and whole strings: a device control string (ESC 'P' ... ESC '\') or an
+// operating system command (ESC ']' ... ESC '\' or BEL). A string the wait runs out in, or that
+// another ESC breaks, was typed: Alt with 'P' or ']' and the rest as keys. The last looks like Shift-F3 ("\033[1;2R"): call
 // await_cursor_report() right before sending the request, and the next such sequence with two
 // numbers is the reply instead of a key.
 #pragma once
@@ -31,14 +33,17 @@
 #include <vector>
 
 #include "platform/keys.hpp"
+#include "platform/utf8.hpp"
 
 namespace nimbo {
 
 struct Reply {
-    char final = 0;             // 'c' device attributes, 't' window report, 'R' cursor position
+    char final = 0;             // 'c' device attributes, 't' window report, 'R' cursor position;
+                                // 'P' a device control string, ']' an operating system command
     char marker = 0;            // '?', '>', '=' or '<' right after ESC '[', 0 without
     std::string intermediates;  // bytes 0x20-0x2F before the final byte
     std::vector<int> params;    // the numbers in order (';' or ':' between); an empty one is 0
+    std::string text{};         // a string's bytes between its introducer and its terminator
     bool operator==(const Reply&) const = default;
 };
 
@@ -46,7 +51,7 @@ class KeyDecoder {
 public:
     static constexpr int kEscapeWaitMs = 25;
 
-    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+    explicit KeyDecoder(bool utf8 = true) : utf8_input_(utf8) {}
 
     // A sequence (starting with ESC) the terminal description names for a key. It wins over
     // xterm's encoding of the same bytes.
@@ -58,7 +63,7 @@ public:
     // sequence gives back its bytes as Alt and keys, an unfinished character is dropped).
     void timeout();
     // Something is held that more bytes could still change: wait a little, then call timeout().
-    bool waiting() const { return !seq_.empty() || utf8_need_ > 0; }
+    bool waiting() const { return !seq_.empty() || utf8_.pending(); }
 
     // The next cursor-position report is a reply, not a key.
     void await_cursor_report() { awaiting_cpr_ = true; }
@@ -83,16 +88,21 @@ private:
     void give_back();
     void key(Key k) { keys_.push_back(k); }
     void character_bytes(char32_t c);
+    void string_byte(std::uint8_t b);
+    void end_string();
+    void abandon_string();
 
-    bool utf8_;
+    bool utf8_input_;
     std::map<std::string, Key, std::less<>> bound_;
     std::string seq_;        // the sequence being read, from its ESC
     bool overlong_ = false;  // a sequence too long to hold, skipped to its final byte
     bool use_bound_ = true;
     bool awaiting_cpr_ = false;
-    std::uint32_t utf8_acc_ = 0;
-    int utf8_need_ = 0;
-    std::uint32_t utf8_least_ = 0;  // the least value the character being read may carry
+    bool in_string_ = false;  // seq_ holds a string's introducer, string_ its bytes so far
+    bool string_esc_ = false;  // the string's last byte was ESC
+    bool string_overlong_ = false;  // more than kMaxString bytes: dropped at its end
+    std::string string_;
+    Utf8Decoder utf8_;
     std::deque<Key> keys_;
     std::deque<Reply> replies_;
 };

@@ -30,7 +30,7 @@ void Screen::clear(Color fg, Color bg) {
         blank_row_.assign(static_cast<std::size_t>(cols_), blank_);
     std::fill(cleared_.begin(), cleared_.end(), 1);
     row_ = col_ = 0;
-    utf8_need_ = 0;  // a character cut by the clear is not finished on the new screen
+    utf8_.reset();  // a character cut by the clear is not finished on the new screen
     touch();
 }
 
@@ -78,28 +78,11 @@ void Screen::put_char(char32_t ch) {
 
 void Screen::write(std::string_view bytes) {
     for (unsigned char b : bytes) {
-        if (utf8_need_ > 0) {
-            if ((b & 0xC0) == 0x80) {
-                utf8_acc_ = (utf8_acc_ << 6) | (b & 0x3Fu);
-                if (--utf8_need_ == 0) put_char(utf8_acc_ > 0x10FFFF ? U'\uFFFD' : static_cast<char32_t>(utf8_acc_));
-                continue;
-            }
-            utf8_need_ = 0;
-            put_char(U'\uFFFD');
-        }
-        if (b < 0x80) {
-            put_char(b);
-        } else if ((b & 0xE0) == 0xC0) {
-            utf8_acc_ = b & 0x1Fu;
-            utf8_need_ = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            utf8_acc_ = b & 0x0Fu;
-            utf8_need_ = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            utf8_acc_ = b & 0x07u;
-            utf8_need_ = 3;
-        } else {
-            put_char(U'\uFFFD');
+        for (;;) {
+            Utf8Decoder::Step step = utf8_.feed(b);
+            if (step == Utf8Decoder::done) put_char(utf8_.character());
+            else if (step != Utf8Decoder::more) put_char(U'\uFFFD');
+            if (step != Utf8Decoder::cut) break;
         }
     }
 }
@@ -143,7 +126,7 @@ std::size_t utf8_fit(std::string_view text, std::size_t max_bytes) {
     if (text.size() <= max_bytes) return text.size();
     // Step back over continuation bytes so the cut falls on a character boundary. A character is
     // at most four bytes: further back the text is not UTF-8, and it is cut where it stands.
-    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    auto continuation = [&](std::size_t i) { return utf8_continuation(static_cast<unsigned char>(text[i])); };
     std::size_t n = max_bytes;
     while (n > 0 && max_bytes - n < 3 && continuation(n)) --n;
     return continuation(n) && n + 3 <= max_bytes ? max_bytes : n;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8.hpp"
+
 namespace nimbo {
 
 // A cell colour. 0..15 are the PC text palette indices; palette(n) is entry n of the terminal's
@@ -97,8 +99,7 @@ private:
     std::uint64_t version_ = 0;
     std::uint64_t scrolled_ = 0;
     // Partial UTF-8 sequence carried between writes.
-    std::uint32_t utf8_acc_ = 0;
-    int utf8_need_ = 0;
+    Utf8Decoder utf8_;
 };
 
 // Cut a UTF-8 text to at most max_bytes without splitting a character.

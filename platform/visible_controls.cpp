@@ -21,26 +21,24 @@ void VisibleControls::plain(std::string& out, unsigned char b) {
 std::string VisibleControls::feed(std::string_view bytes) {
     std::string out;
     for (unsigned char b : bytes) {
-        if (need_ > 0) {
-            if ((b & 0xC0) == 0x80) {
-                held_ += static_cast<char>(b);
-                code_ = (code_ << 6) | (b & 0x3Fu);
-                if (--need_ == 0) {
-                    if (code_ >= 0x80 && code_ < 0xA0) caret(out, code_);  // a C1 control, UTF-8 encoded
-                    else out += held_;
-                    held_.clear();
-                }
-                continue;
-            }
+        Utf8Decoder::Step step = utf8_.feed(b);
+        if (step == Utf8Decoder::cut) {
             out += finish();  // not a character after all: its lead byte is no control
+            step = utf8_.feed(b);
         }
-        if (b >= 0xC0 && b < 0xF8) {
-            need_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-            code_ = b & (0x3Fu >> need_);
-            held_.assign(1, static_cast<char>(b));
-            continue;
+        held_ += static_cast<char>(b);
+        if (step == Utf8Decoder::more) continue;
+        char32_t ch = utf8_.character();
+        if (held_.size() == 1) {
+            plain(out, b);
+        } else if (step == Utf8Decoder::invalid) {
+            for (char c : held_) plain(out, static_cast<unsigned char>(c));  // bytes that make no character
+        } else if (ch >= 0x80 && ch < 0xA0) {
+            caret(out, ch);  // a C1 control, UTF-8 encoded
+        } else {
+            out += held_;
         }
-        plain(out, b);
+        held_.clear();
     }
     return out;
 }
@@ -48,7 +46,7 @@ std::string VisibleControls::feed(std::string_view bytes) {
 std::string VisibleControls::finish() {
     std::string out;
     out.swap(held_);
-    need_ = 0;
+    utf8_.reset();
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.hpp"
+
 namespace nimbo {
 
 class VisibleControls {
@@ -18,9 +20,8 @@ public:
 
 private:
     void plain(std::string& out, unsigned char b);
-    std::string held_;
-    int need_ = 0;
-    std::uint32_t code_ = 0;
+    std::string held_;  // the bytes of a character not yet complete
+    Utf8Decoder utf8_;
 };
 
 }  // namespace nimbo

@@ -26,11 +26,13 @@ secs=${2:-5}
 terminals=${3:-tmux xterm}
 sizes=${4:-80x25 200x60 400x120}
 tries=${tries:-3}
-tag="measure$$"
 dir=$(mktemp -d)
 conf=$(realpath tests/e2e)
 hz=$(getconf CLK_TCK)
 source tests/e2e/xterm_helpers.bash
+on_exit 'rm -rf "$dir"'
+tmux_server inner "$conf/saver_inner.conf"
+tmux_server outer "$conf/saver_outer.conf"
 
 sym=$(nm "$prog" | awk '/_remapallpalette/ && !found {print $3; found = 1}')
 event=probe_nimbolarium:saverstep
@@ -38,19 +40,14 @@ perf probe -q -d "$event" 2>/dev/null || true
 perf probe -q -x "$prog" --add "saverstep=$sym"
 
 stop_terminals() {
-    tmux -L "$tag-out" kill-server 2>/dev/null || true
-    tmux -L "$tag-in" kill-server 2>/dev/null || true
+    outer kill-server 2>/dev/null || true
+    inner kill-server 2>/dev/null || true
     x_cleanup
     # The next run's servers take the same names: let these go first.
-    while tmux -L "$tag-in" ls >/dev/null 2>&1 || tmux -L "$tag-out" ls >/dev/null 2>&1; do sleep 0.1; done
+    while inner ls >/dev/null 2>&1 || outer ls >/dev/null 2>&1; do sleep 0.1; done
     sleep 0.2
 }
-cleanup() {
-    stop_terminals
-    perf probe -q -d "$event" 2>/dev/null || true
-    rm -rf "$dir"
-}
-trap cleanup EXIT
+on_exit 'perf probe -q -d "$event" 2>/dev/null'
 
 # xterm-256color without the capabilities that change colours: the program repaints instead.
 mkdir -p "$dir/terminfo"
@@ -64,34 +61,24 @@ cpu_ticks() {
 }
 written() { awk '/^wchar/ {print $2}' "/proc/$1/io"; }
 wait_tmux() {
-    for _ in $(seq 5000); do
-        tmux -L "$tag-in" capture-pane -p -t main | grep -q -- "$1" && return 0
-        sleep 0.002
-    done
-    echo "timed out waiting for $1" >&2
-    return 1
+    WAIT_SECONDS=10 WAIT_POLL=0.002 eventually pane_shows inner main "$1" || { echo "timed out waiting for $1" >&2; return 1; }
 }
 # The window's top row all white: the main menu (or its notice) is up.
+white() { at_least "$(x_share "$1" 255,255,255)" 0.8; }
 wait_white() {
-    for _ in $(seq 600); do
-        x_shot "$dir/shot" && at_least "$(x_share "$dir/shot" 255,255,255)" 0.8 && return 0
-        sleep 0.05
-    done
-    echo "timed out waiting for the menu" >&2
-    return 1
+    WAIT_SECONDS=30 eventually x_shot_passes "$dir/shot" white || { echo "timed out waiting for the menu" >&2; return 1; }
 }
 
 # Starts the program in the terminal; sets pid (the program), term_pid and display_pid.
 start_tmux() {
     local cols=$1 rows=$2 mode=$3 env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
     [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
-    tmux -L "$tag-in" -f "$conf/saver_inner.conf" new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
-    tmux -L "$tag-out" -f "$conf/saver_outer.conf" new-session -d -x "$cols" -y "$rows" \
-        "env -u TMUX tmux -L $tag-in attach -t main"
+    inner new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
+    outer new-session -d -x "$cols" -y "$rows" "env -u TMUX tmux -L ${TMUX_SOCKET[inner]} attach -t main"
     wait_tmux "MAIN MENU"
-    pid=$(tmux -L "$tag-in" display -p -t main '#{pane_pid}')
-    term_pid=$(tmux -L "$tag-in" display -p '#{pid}')
-    display_pid=$(tmux -L "$tag-out" display -p '#{pid}')
+    pid=$(inner display -p -t main '#{pane_pid}')
+    term_pid=$(inner display -p '#{pid}')
+    display_pid=$(outer display -p '#{pid}')
 }
 start_xterm() {
     local cols=$1 rows=$2 mode=$3
@@ -108,7 +95,7 @@ start_xterm() {
     display_pid=$xserver
 }
 press() {
-    if [ "$1" = tmux ]; then tmux -L "$tag-in" send-keys -t main "$2"; else x_key "$2"; fi
+    if [ "$1" = tmux ]; then inner send-keys -t main "$2"; else x_key "$2"; fi
 }
 
 # One key press ending the saver: milliseconds until the menu shows.

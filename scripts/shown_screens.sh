@@ -21,21 +21,16 @@ if [ "${1:-}" = --compare ]; then
 fi
 prog=$(realpath "$1") out=$2 cols=${3:-80} rows=${4:-25}
 mkdir -p "$out"
-tag="shown$$" conf="$here/tests/e2e" work=$(mktemp -d)
-inner() { tmux -L "$tag-in" -f "$conf/saver_inner.conf" "$@"; }
-outer() { tmux -L "$tag-out" -f "$conf/saver_outer.conf" "$@"; }
-cleanup() {
-    outer kill-server 2>/dev/null || true
-    inner kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+conf="$here/tests/e2e" work=$(mktemp -d)
+source "$conf/tmux_helpers.bash"
+on_exit 'rm -rf "$work"'
+tmux_server inner "$conf/saver_inner.conf"
+tmux_server outer "$conf/saver_outer.conf"  # killed first at exit
 inner new-session -d -s main -x "$cols" -y "$rows" "cd '$work' && '$prog'"
-outer new-session -d -x "$cols" -y "$rows" "TMUX= tmux -L '$tag-in' -f '$conf/saver_inner.conf' attach -t main"
-shown() { inner capture-pane -p -t main | grep -qF -- "$1"; }
+outer new-session -d -x "$cols" -y "$rows" "TMUX= tmux -L '${TMUX_SOCKET[inner]}' -f '$conf/saver_inner.conf' attach -t main"
 step() {  # keys, text the step ends on, capture name
     [ -z "$1" ] || inner send-keys -t main "$1"
-    for _ in $(seq 100); do shown "$2" && break; sleep 0.1; done
+    WAIT_SECONDS=10 WAIT_POLL=0.1 eventually pane_shows inner main "$2" || true
     sleep 0.5  # the outer client has drawn it too
     outer capture-pane -p -e -N >"$out/$3.txt"
 }

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/read_all.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/site_command.hpp"
 #include "shell/station_commands.hpp"
+#include "weatherlog/safe_save.hpp"
 
 namespace nimbo {
 namespace {
@@ -65,19 +67,18 @@ bool read_all(const std::string& file, std::istream& in, std::string& text, std:
         return false;
     }
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = nimbo::read_all(file_ops.read, fd, buf, sizeof buf);
         if (n < 0) {
             err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
             ::close(fd);
             return false;
         }
-        if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > kMostTableBytes) {
             ::close(fd);
             return too_large();
         }
+        if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
     ::close(fd);
     return true;

@@ -41,7 +41,7 @@ bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
 // Text padded with blanks to width characters.
 std::string padded(std::string text, std::size_t width) {
     std::size_t chars = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        std::count_if(text.begin(), text.end(), [](char c) { return !utf8_continuation(static_cast<unsigned char>(c)); }));
     if (chars < width) text.append(width - chars, ' ');
     return text;
 }

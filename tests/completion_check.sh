@@ -5,10 +5,9 @@
 # Usage: completion_check.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/e2e/tmux_helpers.bash"
 work=$(mktemp -d)
-sock="nimbo-completion-$$"
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+on_exit 'rm -rf "$work"'
 
 # The program on PATH by its own name, a month file, files that are not months, a directory
 # holding another month.
@@ -56,7 +55,7 @@ nimbolarium report december |
 TABLE
 
 # <Tab> in real shells.
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
+tmux_server tm
 pane() { tm capture-pane -p -t "$shell" | sed 's/ *$//' | grep -v '^$' | tail -1; }
 typed() {
     local deadline=$((SECONDS + 30))

@@ -102,6 +102,11 @@ TEST(KeyDecoder, EscapeAltAndBrokenSequences) {
         {"Alt-[ cut short", "\033[", {*alt_key_for_byte('[')}},
         {"a sequence cut short gives its bytes back", "\033[1", {*alt_key_for_byte('['), key_for_byte('1')}},
         {"a control byte breaks a sequence", "\033[1\r", {*alt_key_for_byte('['), key_for_byte('1'), kEnter}},
+        {"Alt-P", "\033P", {*alt_key_for_byte('P')}},
+        {"Alt-]", "\033]", {*alt_key_for_byte(']')}},
+        {"a string the wait runs out in was typed", "\033Pab", {*alt_key_for_byte('P'), key_for_byte('a'), key_for_byte('b')}},
+        {"an escape ends a typed string", "\033]a\033", {*alt_key_for_byte(']'), key_for_byte('a'), kEscape}},
+        {"another sequence breaks a string", "\033Pa\033[A", {*alt_key_for_byte('P'), key_for_byte('a'), cursor_key(scan::Up)}},
     };
     for (const Case& c : cases) {
         KeyDecoder d;
@@ -124,6 +129,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         "\033[200~",  "\033[201~", "\033[1;5u", "\033[1;2;3A", "\033[1;9A", "\033[99~", "\033[Z",
         "\033Oz",     "\033[12;40R",  // a cursor report nobody awaits
         "\033[" + std::string(400, '1') + "A",  // longer than the decoder holds
+        "\033P" + std::string(5000, '1') + "\033\\",  // a string longer than the decoder answers
     };
     for (const std::string& seq : cases) {
         KeyDecoder d;
@@ -182,6 +188,13 @@ TEST(KeyDecoder, TerminalAnswersAreRepliesNeverKeys) {
         {"a mode report", "\033[?1;2$y", Reply{'y', '?', "$", {1, 2}}},
         {"an empty number", "\033[?;3c", Reply{'c', '?', "", {0, 3}}},
         {"a huge number saturates", "\033[8;99999999999;80t", Reply{'t', 0, "", {8, 999999, 80}}},
+        {"a device control string", "\033P1$r0;1m\033\\", Reply{'P', 0, "", {}, "1$r0;1m"}},
+        {"a capability answer", "\033P1+r636f6c6f7273=323536\033\\", Reply{'P', 0, "", {}, "1+r636f6c6f7273=323536"}},
+        {"an operating system command ended by BEL", "\033]11;rgb:0000/0000/0000\007",
+         Reply{']', 0, "", {}, "11;rgb:0000/0000/0000"}},
+        {"an operating system command ended by ESC \\", "\033]4;1;rgb:cdcd/0000/0000\033\\",
+         Reply{']', 0, "", {}, "4;1;rgb:cdcd/0000/0000"}},
+        {"BEL inside a device control string", "\033Pa\007b\033\\", Reply{'P', 0, "", {}, "a\007b"}},
     };
     for (const Case& c : cases) {
         // Between two typed letters, and split in two reads.
@@ -191,6 +204,11 @@ TEST(KeyDecoder, TerminalAnswersAreRepliesNeverKeys) {
         d.feed(all.substr(5));
         EXPECT_EQ(keys_of(d), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
         EXPECT_EQ(replies_of(d), std::vector<Reply>{c.reply}) << c.name;
+        // A byte per read.
+        KeyDecoder bytes;
+        for (char ch : all) bytes.feed(static_cast<std::uint8_t>(ch));
+        EXPECT_EQ(keys_of(bytes), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
+        EXPECT_EQ(replies_of(bytes), std::vector<Reply>{c.reply}) << c.name;
     }
 }
 

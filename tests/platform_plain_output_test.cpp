@@ -41,6 +41,8 @@ TEST(PlainOutput, ShowsControlBytesAsVisibleText) {
         {"raw C1 introducer", {"x\x9b" "2J"}, "xM-^[2J"},
         {"C1 introducer in UTF-8", {"x\xc2\x9b" "2J"}, "xM-^[2J"},
         {"C1 split across writes", {"\xc2", "\x9b"}, "M-^["},
+        {"C0 and C1 start no character", {"\xc1\x9b" "2J"}, "\xc1M-^[2J"},
+        {"an overlong form is no character", {"\xe0\x82\x9b" "2J"}, "\xe0M-^BM-^[2J"},
         {"NUL, DEL and backspace in a text", {std::string("a\0b\x7f" "c\bd", 7)}, "a^@b^?c^Hd"},
         {"layout characters stay", {"a\tb\r\n\f"}, "a\tb\r\n\f"},
         {"the line editor's erase stays", {"ab", "\b \b"}, "ab\b \b"},

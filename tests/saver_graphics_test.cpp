@@ -15,8 +15,8 @@ namespace {
 
 int count_drawn(const Framebuffer& f) {
     int n = 0;
-    for (int y = 0; y < Framebuffer::height; ++y)
-        for (int x = 0; x < Framebuffer::width; ++x) n += f.at(x, y) != 0;
+    for (int y = 0; y < Framebuffer::kHeight; ++y)
+        for (int x = 0; x < Framebuffer::kWidth; ++x) n += f.at(x, y) != 0;
     return n;
 }
 
@@ -86,8 +86,8 @@ TEST(ColourValues, SixBitComponentsBecomeEightBitRgb) {
 TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
     // Top half of the picture colour 1 with its right half colour 3; bottom half colour 2.
     Framebuffer f;
-    for (int y = 0; y < Framebuffer::height; ++y)
-        for (int x = 0; x < Framebuffer::width; ++x) f.plot(x, y, y >= 100 ? 2 : x >= 160 ? 3 : 1);
+    for (int y = 0; y < Framebuffer::kHeight; ++y)
+        for (int x = 0; x < Framebuffer::kWidth; ++x) f.plot(x, y, y >= 100 ? 2 : x >= 160 ? 3 : 1);
     std::array<Color, 256> colors{};
     for (unsigned n = 0; n < 256; ++n) colors[n] = palette_color(n);
 
@@ -140,6 +140,14 @@ TEST(GraphicsMode, WithAPaletteTheCellsNamePaletteEntriesAndLaterLoadsOnlyLoad) 
     _lineto(0, 199);  // a changed picture is painted again with the next load
     _remapallpalette(g.greys);
     EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
+    // Leaving the mode shows a blank screen before the palette comes back; once only.
+    _setvideomode(3);
+    EXPECT_EQ(g.s.backend().presents.size(), presents + 2);
+    EXPECT_EQ(g.s.backend().palette_resets, 1);
+    _setvideomode(19);
+    _setvideomode(3);
+    EXPECT_EQ(g.s.backend().presents.size(), presents + 2);
+    EXPECT_EQ(g.s.backend().palette_resets, 2);
 }
 
 TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
@@ -154,6 +162,8 @@ TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
     EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(8, 8, 8), rgb_color(4, 4, 4)}));
     EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
     EXPECT_TRUE(g.s.backend().palettes.empty());
+    _setvideomode(3);  // no palette went out: nothing to blank first
+    EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
 }
 
 TEST(GraphicsMode, DrawingOutsideTheModeDoesNothing) {
@@ -163,8 +173,12 @@ TEST(GraphicsMode, DrawingOutsideTheModeDoesNothing) {
     EXPECT_EQ(_lineto(0, 199), 0);
     EXPECT_EQ(_remapallpalette(g.greys), 0);
     EXPECT_TRUE(g.s.backend().palettes.empty());
-    _setvideomode(19);  // a new picture is black
-    EXPECT_EQ(graphics_picture().at(0, 0), 0);
+    EXPECT_EQ(graphics_picture().at(0, 2), 5);  // the picture stays until the mode is set again
+    _setvideomode(19);  // a new picture is black, origin and position at 0, 0, the colour 255
+    EXPECT_EQ(graphics_picture().at(0, 2), 0);
+    _lineto(1, 0);
+    EXPECT_EQ(graphics_picture().at(0, 0), 255);
+    EXPECT_EQ(graphics_picture().at(1, 0), 255);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(Saver, DrawsTheFanOnceInPaletteIndices) {
     Framebuffer first = f;
     Session again;
     run_steps(again, 0);
-    for (int y = 0; y < Framebuffer::height; ++y)
-        for (int x = 0; x < Framebuffer::width; ++x) ASSERT_EQ(graphics_picture().at(x, y), first.at(x, y));
+    for (int y = 0; y < Framebuffer::kHeight; ++y)
+        for (int x = 0; x < Framebuffer::kWidth; ++x) ASSERT_EQ(graphics_picture().at(x, y), first.at(x, y));
 }
 
 TEST(Saver, EachStepLoadsThePaletteTurnedBy21AndNothingElse) {

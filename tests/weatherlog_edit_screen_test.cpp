@@ -6,35 +6,18 @@
 
 #include "platform/console.hpp"
 #include "tests/harness.hpp"
+#include "tests/weatherlog_month_fixture.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo::test {
 namespace {
 
-template <std::size_t N>
-void put(char (&field)[N], std::string_view text) {
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
 // Three days, the first and the last of the same date; highs 70, 71, 72 tell them apart.
 void load_month() {
-    for (int i = 0; i < 3; ++i) {
-        weather& w = cat[i];
-        put(w.date, i == 1 ? "03/02/93" : "03/01/93");
-        w.high = static_cast<std::int16_t>(70 + i);
-        w.low = 41;
-        w.bar = 30.15f;
-        put(w.dir, "Steady");
-        put(w.wind, "SSW");
-        w.speed = 5;
-        put(w.cloud, "Stratus");
-        w.cover = 90;
-        w.rain = 0.5f;
-        w.snow = 0.0f;
-        w.humidity = 80;
-        put(w.comm, "Foggy morning");
-    }
+    for (int i = 0; i < 3; ++i)
+        cat[i] = make_day({i == 1 ? "03/02/93" : "03/01/93", 70 + i, 41, 30.15f, "Steady", "SSW", 5, "Stratus", 90, 0.5f,
+                           0.0f, 80, "Foggy morning"});
     top = 3;
 }
 

@@ -10,7 +10,9 @@
 #include "tests/harness.hpp"
 #include "tests/weatherlog_month_fixture.hpp"
 #include "weatherlog/database.hpp"
+#include "weatherlog/month_columns.hpp"
 #include "weatherlog/month_file.hpp"
+#include "weatherlog/record_fields.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo::test {
@@ -23,6 +25,50 @@ void put_text(Bytes& b, std::size_t at, const char* text) { std::memcpy(b.data()
 void put_float(Bytes& b, std::size_t at, float f) {
     auto u = std::bit_cast<std::uint32_t>(f);
     put(b, at, {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)});
+}
+
+// The record table is the month file's layout: a 2-byte count, then 32 slots of 152 bytes, each
+// field at the offset and of the width below; each field set alone lands in its own bytes only.
+TEST(MonthFile, RecordTableIsTheSlotLayout) {
+    struct Row {
+        std::string_view name;
+        std::size_t offset, size;
+        FieldKind kind;
+    };
+    const Row layout[] = {
+        {"date", 0, 10, FieldKind::text},       {"high", 10, 2, FieldKind::whole},
+        {"low", 12, 2, FieldKind::whole},       {"barometer", 14, 4, FieldKind::real},
+        {"tendency", 18, 10, FieldKind::text},  {"wind", 28, 10, FieldKind::text},
+        {"speed", 38, 2, FieldKind::whole},     {"cloud", 40, 20, FieldKind::text},
+        {"cover", 60, 2, FieldKind::whole},     {"rain", 62, 4, FieldKind::real},
+        {"snow", 66, 4, FieldKind::real},       {"humidity", 70, 2, FieldKind::whole},
+        {"comment", 72, 80, FieldKind::text},
+    };
+    ASSERT_EQ(kRecordFieldCount, std::size(layout));
+    EXPECT_EQ(kMonthFileBytes, 4866u);
+    std::size_t i = 0;
+    each_record_field([&](const auto& field) {
+        const Row& want = layout[i++];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(field.name, want.name);
+        EXPECT_EQ(field.offset, want.offset);
+        EXPECT_EQ(field.size, want.size);
+        EXPECT_EQ(field.kind, want.kind);
+        EXPECT_EQ(kColumns[i - 1].name, want.name);
+        EXPECT_EQ(kColumns[i - 1].kind, want.kind);
+
+        // Every byte of this field alone set, in the last slot: its bytes and no others change.
+        weather slots[kSlots]{};
+        std::memset(&(slots[kSlots - 1].*field.member), 0xA5, field.size);
+        MonthBytes bytes = encode_month(0, slots);
+        const std::size_t at = kCountBytes + (kSlots - 1) * kSlotBytes + want.offset;
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+            ASSERT_EQ(bytes[b], b >= at && b < at + want.size ? 0xA5 : 0) << "byte " << b;
+        std::int16_t count = -1;
+        weather back[kSlots];
+        ASSERT_TRUE(decode_month(bytes, count, back));
+        EXPECT_EQ(std::memcmp(&(back[kSlots - 1].*field.member), &(slots[kSlots - 1].*field.member), field.size), 0);
+    });
 }
 
 TEST(MonthFile, ReadsEveryFieldFromItsPlaceInTheSlot) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "weatherlog/month_file.hpp"
+#include "weatherlog/record_fields.hpp"
 #include "weatherlog/safe_save.hpp"
 
 namespace nimbo::test {
@@ -28,34 +30,33 @@ inline Bytes sample_month(std::int16_t count, unsigned seed) {
     return b;
 }
 
-// What one record should hold, field by field.
-struct Fields {
-    std::string date;
-    int high, low;
-    float bar;
-    std::string dir, wind;
-    int speed;
-    std::string cloud;
-    int cover;
-    float rain, snow;
-    int humidity;
-    std::string comm;
+// One field's value as a test writes it: a text, or a number for the numeric fields.
+struct FieldValue {
+    FieldValue(const char* t) : text(t) {}
+    FieldValue(std::string t) : text(std::move(t)) {}
+    FieldValue(int n) : number(n) {}
+    FieldValue(float n) : number(n) {}
+    FieldValue(double n) : number(n) {}
+    std::string text;
+    double number = 0;
 };
 
-inline void expect_fields(const weather& w, const Fields& f) {
-    EXPECT_EQ(w.date, f.date);
-    EXPECT_EQ(w.high, f.high);
-    EXPECT_EQ(w.low, f.low);
-    EXPECT_EQ(w.bar, f.bar);
-    EXPECT_EQ(w.dir, f.dir);
-    EXPECT_EQ(w.wind, f.wind);
-    EXPECT_EQ(w.speed, f.speed);
-    EXPECT_EQ(w.cloud, f.cloud);
-    EXPECT_EQ(w.cover, f.cover);
-    EXPECT_EQ(w.rain, f.rain);
-    EXPECT_EQ(w.snow, f.snow);
-    EXPECT_EQ(w.humidity, f.humidity);
-    EXPECT_EQ(w.comm, f.comm);
+// What one record should hold, a value for each field in slot order.
+using Fields = std::array<FieldValue, kRecordFieldCount>;
+
+// Calls f(field, value) for each field of the record table with the value given for it.
+template <class F>
+void each_field_value(const Fields& values, F f) {
+    std::size_t i = 0;
+    each_record_field([&](const auto& field) { f(field, values[i++]); });
+}
+
+inline void expect_fields(const weather& w, const Fields& values) {
+    each_field_value(values, [&](const auto& field, const FieldValue& v) {
+        const auto& got = w.*field.member;
+        if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::text) EXPECT_EQ(got, v.text) << field.name;
+        else EXPECT_EQ(got, static_cast<std::remove_cvref_t<decltype(got)>>(v.number)) << field.name;
+    });
 }
 
 // The system's file operations with one of them replaced.
@@ -111,22 +112,15 @@ protected:
 namespace nimbo::test {
 
 // A record holding exactly these fields, every byte after a text's zero byte zero.
-inline weather make_day(const Fields& f) {
+inline weather make_day(const Fields& values) {
     weather w{};
-    auto text = [](auto& field, const std::string& s) { std::memcpy(field, s.data(), std::min(s.size(), sizeof field - 1)); };
-    text(w.date, f.date);
-    w.high = static_cast<std::int16_t>(f.high);
-    w.low = static_cast<std::int16_t>(f.low);
-    w.bar = f.bar;
-    text(w.dir, f.dir);
-    text(w.wind, f.wind);
-    w.speed = static_cast<std::int16_t>(f.speed);
-    text(w.cloud, f.cloud);
-    w.cover = static_cast<std::int16_t>(f.cover);
-    w.rain = f.rain;
-    w.snow = f.snow;
-    w.humidity = static_cast<std::int16_t>(f.humidity);
-    text(w.comm, f.comm);
+    each_field_value(values, [&](const auto& field, const FieldValue& v) {
+        auto& member = w.*field.member;
+        if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::text)
+            std::memcpy(member, v.text.data(), std::min(v.text.size(), sizeof member - 1));
+        else
+            member = static_cast<std::remove_cvref_t<decltype(member)>>(v.number);
+    });
     return w;
 }
 

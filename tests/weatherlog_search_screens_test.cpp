@@ -7,34 +7,19 @@
 
 #include "platform/console.hpp"
 #include "tests/harness.hpp"
+#include "tests/weatherlog_month_fixture.hpp"
 #include "weatherlog/database.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo::test {
 namespace {
 
-template <std::size_t N>
-void put(char (&field)[N], std::string_view text) {
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
 // A month of the given dates; each day's other fields are told apart by its index.
 void load_days(const std::vector<const char*>& dates) {
     for (std::size_t i = 0; i < dates.size(); ++i) {
-        weather& w = cat[i];
-        put(w.date, dates[i]);
-        w.high = static_cast<std::int16_t>(70 + i);
-        w.low = static_cast<std::int16_t>(-3 - static_cast<int>(i));
-        w.bar = 29.9f;
-        put(w.dir, "Rising");
-        put(w.wind, "NW");
-        w.speed = 12;
-        put(w.cloud, "Cumulus");
-        w.cover = 40;
-        w.rain = 0.0f;
-        w.snow = 1.25f;
-        w.humidity = static_cast<std::int16_t>(55 + i);
-        put(w.comm, "Day " + std::to_string(i));
+        int n = static_cast<int>(i);
+        cat[i] = make_day({dates[i], 70 + n, -3 - n, 29.9f, "Rising", "NW", 12, "Cumulus", 40, 0.0f, 1.25f, 55 + n,
+                           "Day " + std::to_string(i)});
     }
     top = static_cast<std::int16_t>(dates.size());
 }
@@ -193,8 +178,8 @@ TEST(SearchScreens, CodePage437TextShowsAsItsCharacters) {
     for (const Case& c : cases) {
         Session s;
         load_days({"03/01/93"});
-        put(cat[0].cloud, "caf\x82 \x81" "ber");
-        put(cat[0].comm, "5\xF8" "F\tnext");
+        std::strcpy(cat[0].cloud, "caf\x82 \x81" "ber");
+        std::strcpy(cat[0].comm, "5\xF8" "F\tnext");
         s.type(c.keys);
         s.run(c.screen);
         EXPECT_NE(s.text().find(c.line), std::string::npos) << c.line << "\n" << s.text();

@@ -1,18 +1,21 @@
 // The columns a month's records have outside the program (exported and imported tables): one
-// per field, in field order, each with its name and how its value is written.
+// per field of the record table, in field order, each with its name and how its value is written.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
 
+#include "weatherlog/record_fields.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
 
 struct Column {
-    enum Kind { text, whole, real };
+    using Kind = FieldKind;
+    static constexpr Kind text = FieldKind::text, whole = FieldKind::whole, real = FieldKind::real;
     std::string_view name;
     Kind kind;
     std::span<char> (*chars)(weather&);    // text: the whole field
@@ -27,28 +30,17 @@ template <auto M>
 std::int16_t* number(weather& w) { return &(w.*M); }
 template <auto M>
 float* fraction(weather& w) { return &(w.*M); }
+
 template <auto M>
-constexpr Column text(std::string_view name) { return {name, Column::text, chars<M>, nullptr, nullptr}; }
-template <auto M>
-constexpr Column whole(std::string_view name) { return {name, Column::whole, nullptr, number<M>, nullptr}; }
-template <auto M>
-constexpr Column real(std::string_view name) { return {name, Column::real, nullptr, nullptr, fraction<M>}; }
+constexpr Column column(const RecordField<M>& f) {
+    if constexpr (RecordField<M>::kind == FieldKind::text) return {f.name, f.kind, chars<M>, nullptr, nullptr};
+    else if constexpr (RecordField<M>::kind == FieldKind::whole) return {f.name, f.kind, nullptr, number<M>, nullptr};
+    else return {f.name, f.kind, nullptr, nullptr, fraction<M>};
+}
 }  // namespace column_detail
 
-inline constexpr std::array<Column, 13> kColumns = {
-    column_detail::text<&weather::date>("date"),
-    column_detail::whole<&weather::high>("high"),
-    column_detail::whole<&weather::low>("low"),
-    column_detail::real<&weather::bar>("barometer"),
-    column_detail::text<&weather::dir>("tendency"),
-    column_detail::text<&weather::wind>("wind"),
-    column_detail::whole<&weather::speed>("speed"),
-    column_detail::text<&weather::cloud>("cloud"),
-    column_detail::whole<&weather::cover>("cover"),
-    column_detail::real<&weather::rain>("rain"),
-    column_detail::real<&weather::snow>("snow"),
-    column_detail::whole<&weather::humidity>("humidity"),
-    column_detail::text<&weather::comm>("comment"),
-};
+inline constexpr std::array<Column, kRecordFieldCount> kColumns =
+    std::apply([](const auto&... f) { return std::array<Column, kRecordFieldCount>{column_detail::column(f)...}; },
+               kRecordFields);
 
 }  // namespace nimbo

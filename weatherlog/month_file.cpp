@@ -9,24 +9,16 @@ namespace {
 
 constexpr bool slot_fields_are_contiguous() {
     std::size_t next = 0;
-    for (const FieldPlace& f : slot::fields) {
-        if (f.offset != next) return false;
+    bool ok = true;
+    each_record_field([&](const auto& f) {
+        ok = ok && f.offset == next;
         next += f.size;
-    }
-    return next == kSlotBytes;
+    });
+    return ok && next == kSlotBytes;
 }
 static_assert(slot_fields_are_contiguous(), "slot fields must follow each other with no gap and fill the slot");
 static_assert(kSlotBytes == 152 && kMonthFileBytes == 4866);
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
-
-// Each field of the record has the width its slot place gives it.
-static_assert(sizeof(weather::date) == slot::date.size && sizeof(weather::high) == slot::high.size &&
-              sizeof(weather::low) == slot::low.size && sizeof(weather::bar) == slot::bar.size &&
-              sizeof(weather::dir) == slot::dir.size && sizeof(weather::wind) == slot::wind.size &&
-              sizeof(weather::speed) == slot::speed.size && sizeof(weather::cloud) == slot::cloud.size &&
-              sizeof(weather::cover) == slot::cover.size && sizeof(weather::rain) == slot::rain.size &&
-              sizeof(weather::snow) == slot::snow.size && sizeof(weather::humidity) == slot::humidity.size &&
-              sizeof(weather::comm) == slot::comm.size);
 
 void put(std::uint8_t* p, std::int16_t v) {
     auto u = static_cast<std::uint16_t>(v);
@@ -56,22 +48,10 @@ void put(std::uint8_t* p, const char (&field)[N]) { std::memcpy(p, field, N); }
 template <std::size_t N>
 void get(const std::uint8_t* p, char (&field)[N]) { std::memcpy(field, p, N); }
 
-// Calls f(place, field) for every field of the record, in slot order.
+// Calls f(offset, member) for every field of the record, in slot order.
 template <class Record, class F>
 void each_field(Record& w, F f) {
-    f(slot::date, w.date);
-    f(slot::high, w.high);
-    f(slot::low, w.low);
-    f(slot::bar, w.bar);
-    f(slot::dir, w.dir);
-    f(slot::wind, w.wind);
-    f(slot::speed, w.speed);
-    f(slot::cloud, w.cloud);
-    f(slot::cover, w.cover);
-    f(slot::rain, w.rain);
-    f(slot::snow, w.snow);
-    f(slot::humidity, w.humidity);
-    f(slot::comm, w.comm);
+    each_record_field([&](const auto& field) { f(field.offset, w.*field.member); });
 }
 
 std::int16_t get16(const std::uint8_t* p) {
@@ -83,12 +63,12 @@ std::int16_t get16(const std::uint8_t* p) {
 }  // namespace
 
 void encode_slot(const weather& w, SlotBytes out) {
-    each_field(w, [p = out.data()](FieldPlace at, const auto& field) { put(p + at.offset, field); });
+    each_field(w, [p = out.data()](std::size_t at, const auto& field) { put(p + at, field); });
 }
 
 weather decode_slot(ConstSlotBytes in) {
     weather w{};
-    each_field(w, [p = in.data()](FieldPlace at, auto& field) { get(p + at.offset, field); });
+    each_field(w, [p = in.data()](std::size_t at, auto& field) { get(p + at, field); });
     return w;
 }
 

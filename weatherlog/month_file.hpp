@@ -1,26 +1,15 @@
-// The month file: the record count and all 32 slots, each field at a fixed offset and in
-// little-endian order, whatever the machine's own layout of `weather` is.
+// The month file: the record count and all 32 slots, each field at its offset in the slot
+// (record_fields.hpp) and in little-endian order, whatever the machine's own layout of `weather` is.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "weatherlog/record_fields.hpp"
 #include "weatherlog/weather.hpp"
 
 namespace nimbo {
-
-struct FieldPlace {
-    std::size_t offset;
-    std::size_t size;
-};
-
-// Where each field of a record lies in its slot, in field order.
-namespace slot {
-constexpr FieldPlace date{0, 10}, high{10, 2}, low{12, 2}, bar{14, 4}, dir{18, 10}, wind{28, 10}, speed{38, 2},
-    cloud{40, 20}, cover{60, 2}, rain{62, 4}, snow{66, 4}, humidity{70, 2}, comm{72, 80};
-constexpr std::array<FieldPlace, 13> fields{date, high, low, bar, dir, wind, speed, cloud, cover, rain, snow, humidity, comm};
-}  // namespace slot
 
 constexpr std::size_t kCountBytes = 2;
 constexpr std::size_t kSlotBytes = 152;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/read_all.hpp"
 #include "weatherlog/month_file.hpp"
 #include "weatherlog/safe_save.hpp"
 
@@ -27,14 +28,9 @@ MonthRead read_bytes(int fd, std::vector<std::uint8_t>& bytes) {
     if (::fstat(fd, &st) != 0) return {MonthRead::not_month, std::strerror(errno)};
     if (!S_ISREG(st.st_mode)) return {MonthRead::not_month, file_kind(st.st_mode)};
     bytes.resize(kMonthFileBytes + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {MonthRead::not_month, std::strerror(errno)};
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    ssize_t n = read_all(file_ops.read, fd, bytes.data(), bytes.size());
+    if (n < 0) return {MonthRead::not_month, std::strerror(errno)};
+    auto got = static_cast<std::size_t>(n);
     bytes.resize(got);
     if (got != kMonthFileBytes) {
         auto size = static_cast<long long>(got > kMonthFileBytes ? st.st_size : static_cast<off_t>(got));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/read_all.hpp"
 #include "platform/write_all.hpp"
 
 namespace nimbo {
@@ -84,11 +85,10 @@ bool copy_file(int from, int to, ssize_t (*write)(int, const void*, std::size_t)
     if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return false;
     std::uint8_t buf[65536];
     for (;;) {
-        ssize_t n = ::read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = read_all(file_ops.read, from, buf, sizeof buf);
         if (n < 0) return false;
-        if (n == 0) return true;
         if (!nimbo::write_all(write, to, buf, static_cast<std::size_t>(n))) return false;
+        if (static_cast<std::size_t>(n) < sizeof buf) return true;
     }
 }
 
@@ -313,7 +313,7 @@ SaveResult save_target(Target& t, std::span<const std::uint8_t> bytes, bool may_
 
 }  // namespace
 
-FileOps system_file_ops() { return FileOps{create_new, ::write, ::fsync, ::close, ::rename, rename_noreplace_call}; }
+FileOps system_file_ops() { return FileOps{create_new, ::write, ::fsync, ::close, ::rename, rename_noreplace_call, ::read}; }
 FileOps file_ops = system_file_ops();
 
 FileStamp stamp_of(const std::string& path, const struct stat& st) {

@@ -24,12 +24,14 @@
 #include <span>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "weatherlog/file_stamp.hpp"
 
 namespace nimbo {
 
-// The file operations a save goes through. Tests swap single entries to make them fail.
+// The file operations a save goes through, and reads of month files and tables. Tests swap single
+// entries to make them fail.
 struct FileOps {
     int (*create)(const char* name);  // creates and opens a file that must not exist yet, mode 0600
     ssize_t (*write)(int fd, const void* data, std::size_t size);
@@ -39,6 +41,7 @@ struct FileOps {
     // A rename that fails with EEXIST rather than replace a file; EINVAL where the file system
     // cannot do it (the save then links and unlinks instead).
     int (*rename_noreplace)(const char* from, const char* to);
+    ssize_t (*read)(int fd, void* data, std::size_t size) = ::read;  // also what month and table reads use
 };
 FileOps system_file_ops();
 extern FileOps file_ops;  // what saves use; system_file_ops() unless a test changed it

@@ -1,6 +1,9 @@
 #include "platform/chart/bitmap_font.hpp"
 
 #include <algorithm>
+#include <string_view>
+
+#include "platform/utf8.hpp"
 
 namespace nimbo {
 
@@ -10,18 +13,13 @@ std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
            static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-// The first code point of a UTF-8 sequence at p (advanced past it), or nothing when malformed.
+// The character of the UTF-8 sequence at p (advanced past it), or nothing when malformed (p then
+// past the bytes that make no character).
 std::optional<std::uint32_t> utf8_at(std::span<const std::uint8_t> b, std::size_t& p) {
-    std::uint8_t lead = b[p];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || p + static_cast<std::size_t>(extra) >= b.size()) {
-        ++p;
-        return std::nullopt;
-    }
-    std::uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
-    for (int i = 1; i <= extra; ++i) cp = cp << 6 | (b[p + static_cast<std::size_t>(i)] & 0x3Fu);
-    p += static_cast<std::size_t>(extra) + 1;
-    return cp;
+    Utf8Char c = first_utf8_char(std::string_view(reinterpret_cast<const char*>(b.data()) + p, b.size() - p));
+    p += c.size;
+    if (!c.valid) return std::nullopt;
+    return static_cast<std::uint32_t>(c.ch);
 }
 }  // namespace
 

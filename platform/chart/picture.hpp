@@ -1,5 +1,6 @@
-// A picture of any size with one palette index per pixel, and the 16 colours of the PC palette
-// that a chart's pixels are drawn in.
+// A picture of any size with one palette index per pixel, with the drawing the program does on it
+// (points, rectangles, lines, ellipses), all cut off at the picture's edge; and the 16 colours of
+// the PC palette that a chart's pixels are drawn in.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,6 +23,12 @@ public:
     }
     // The rectangle from (x, y), w by h pixels, cut off at the picture's edge.
     void fill(int x, int y, int w, int h, std::uint8_t color);
+    // Every pixel of the straight line from (x0, y0) to (x1, y1), both ends included, that lies
+    // in the picture.
+    void line(int x0, int y0, int x1, int y1, std::uint8_t color);
+    // The ellipse inscribed in the rectangle with corners (x1, y1) and (x2, y2): its outline, or
+    // the outline and its inside. A rectangle without width or height holds none.
+    void ellipse(bool filled, int x1, int y1, int x2, int y2, std::uint8_t color);
 
 private:
     bool inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }

@@ -4,8 +4,8 @@
 
 namespace nimbo {
 
-int pixel_x(int col, int cols) { return (2 * col + 1) * Framebuffer::width / (2 * cols); }
-int pixel_y(int half, int rows) { return (2 * half + 1) * Framebuffer::height / (4 * rows); }
+int pixel_x(int col, int cols) { return (2 * col + 1) * Framebuffer::kWidth / (2 * cols); }
+int pixel_y(int half, int rows) { return (2 * half + 1) * Framebuffer::kHeight / (4 * rows); }
 
 void show_picture(const Framebuffer& picture, const std::array<Color, 256>& colors, Screen& screen) {
     const int cols = screen.cols(), rows = screen.rows();

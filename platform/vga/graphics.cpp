@@ -1,6 +1,5 @@
 #include "platform/vga/graphics.hpp"
 
-#include <utility>
 
 #include "platform/console.hpp"
 #include "platform/vga/display.hpp"
@@ -16,12 +15,19 @@ struct Graphics {
     std::uint8_t color = 255;
     // The screen already shows the picture in palette entries, at this size.
     bool indexed_shown = false;
-    bool palette_loaded = false;
     int shown_cols = 0, shown_rows = 0;
+    std::uint64_t start = 0;  // the setting of the mode this state belongs to
 };
 
+// The state of the mode's current setting: set again since, it starts as a black picture, origin
+// and position at the top-left corner, the highest colour index.
 Graphics& gfx() {
     static Graphics g;
+    std::uint64_t start = Console::get().graphics_start();
+    if (g.start != start) {
+        g = Graphics{};
+        g.start = start;
+    }
     return g;
 }
 
@@ -37,10 +43,6 @@ void show(const std::array<Color, 256>& colors) {
 }  // namespace
 
 const Framebuffer& graphics_picture() { return gfx().picture; }
-
-void start_graphics() { gfx() = Graphics{}; }
-
-bool take_palette_loaded() { return std::exchange(gfx().palette_loaded, false); }
 
 void _setvieworg(std::int16_t x, std::int16_t y) {
     if (!graphics_on()) return;
@@ -89,7 +91,7 @@ std::int16_t _remapallpalette(const std::uint32_t* colors) {
     PaletteRgb rgb = palette_rgb(colors);
     std::array<Color, 256> cells{};
     if (con.backend().load_palette(rgb)) {
-        g.palette_loaded = true;
+        con.palette_loaded();
         // The cells name palette entries: they are painted once, and again only when the
         // picture or the screen's size has changed.
         if (!g.indexed_shown || g.shown_cols != con.screen().cols() || g.shown_rows != con.screen().rows()) {

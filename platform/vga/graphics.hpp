@@ -21,12 +21,7 @@ std::int16_t _ellipse(std::int16_t fill, std::int16_t x1, std::int16_t y1, std::
 // Palette entry n shows colors[n] (256 colour values, see palette.hpp) from now on.
 std::int16_t _remapallpalette(const std::uint32_t* colors);
 
-// The mode's picture, for the console and for tests.
+// The mode's picture, for tests. Each setting of video mode 19 starts a black one.
 const Framebuffer& graphics_picture();
-// Called when video mode 19 is set: a black picture, origin and position at the top-left corner,
-// the highest colour index.
-void start_graphics();
-// Whether a palette has gone to the display since; asking clears it.
-bool take_palette_loaded();
 
 }  // namespace nimbo

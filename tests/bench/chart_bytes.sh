@@ -8,16 +8,13 @@ build=${1:-build}
 cmake --build "$build" --target chart_bytes -j"$(nproc)" >/dev/null
 driver="$build/tests/chart_bytes"
 
-sock="nimbo-bytes-$$"
+source tests/e2e/tmux_helpers.bash
+need tmux
 out=$(mktemp -d)
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$out"' EXIT
-t() { tmux -L "$sock" "$@"; }
+on_exit 'rm -rf "$out"'
+tmux_server t
 wait_for() {
-  local deadline=$((SECONDS + 10))
-  until t capture-pane -p -t bytes | grep -qF -- "$1"; do
-    ((SECONDS <= deadline)) || { echo "timed out waiting for: $1" >&2; exit 1; }
-    sleep 0.05
-  done
+  WAIT_SECONDS=10 wait_for_pane t bytes "$1"
   sleep 0.3  # let the rest of the frame arrive
 }
 # Bytes the program writes while the keys are handled, until the text appears.
@@ -33,7 +30,7 @@ measure() {
 
 printf '%-8s %-6s %12s %12s\n' size chart "to chart" "back to menu"
 for size in 80x25 200x60; do
-  t -f /dev/null new-session -d -s bytes -x "${size%x*}" -y "${size#*x}" \
+  t new-session -d -s bytes -x "${size%x*}" -y "${size#*x}" \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $(realpath "$driver")"
   wait_for "Chart Menu"
   for key in A B; do

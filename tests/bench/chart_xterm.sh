@@ -10,9 +10,9 @@ build=${1:-build}
 cmake --build "$build" --target chart_draw -j"$(nproc)" >/dev/null
 driver=$(realpath "$build/tests/chart_draw")
 source tests/e2e/xterm_helpers.bash
-x_need Xvfb xterm xdotool
+need Xvfb xterm xdotool
 dir=$(mktemp -d)
-trap 'x_cleanup; rm -rf "$dir"' EXIT
+on_exit 'rm -rf "$dir"'
 x_start 1300 850
 printf '*decTerminalID: vt340\n' >"$dir/vt340"
 printf '*decTerminalID: vt340\n*maxGraphicSize: 2000x2000\n' >"$dir/vt340-large"

@@ -5,29 +5,19 @@
 # puts them.
 set -euo pipefail
 prog=$(realpath "$1")
-for tool in tmux sixel2png convert perl; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
-done
-sock="nimbo-chartpx-$$"
+source "$(dirname "$(realpath "$0")")/tmux_helpers.bash"
+need tmux sixel2png convert perl
 work=$(mktemp -d)
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-t() { tmux -L "$sock" "$@"; }
-fail() { echo "FAIL: $1" >&2; t capture-pane -p -t chart >&2 2>/dev/null || true; exit 1; }
-wait_until() {
-    local what=$1 deadline=$((SECONDS + 20))
-    shift
-    until "$@"; do
-        ((SECONDS <= deadline)) || fail "timed out waiting for $what"
-        sleep 0.1
-    done
-}
-shows() { t capture-pane -p -t chart | grep -qF -- "$1"; }
+on_exit 'rm -rf "$work"'
+tmux_server t
+FAIL_CONTEXT='t capture-pane -p -t chart'
+shows() { pane_shows t chart "$1"; }
 
 source "$(dirname "$(realpath "$0")")/chart_month.bash"
 chart_month "$work/dec"
 
 cd "$work"
-t -f /dev/null new-session -d -s chart -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color NIMBOLARIUM_CHARTS=pixels $prog"
+t new-session -d -s chart -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color NIMBOLARIUM_CHARTS=pixels $prog"
 wait_until "the main menu" shows "MAIN MENU"
 t send-keys -t chart B A dec Enter Space I F
 wait_until "the chart menu" shows "Chart Menu"

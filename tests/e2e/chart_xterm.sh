@@ -6,9 +6,9 @@
 set -euo pipefail
 prog=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xterm_helpers.bash"
-x_need Xvfb xterm xdotool xwd convert compare
+need Xvfb xterm xdotool xwd convert compare
 dir=$(mktemp -d)
-trap 'x_cleanup; rm -rf "$dir"' EXIT
+on_exit 'rm -rf "$dir"'
 
 fail() {
     echo "FAIL: $*" >&2

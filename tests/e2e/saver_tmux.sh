@@ -7,46 +7,25 @@
 # colours the inner one sent: a palette entry the program changed arrives as a direct colour.
 set -euo pipefail
 prog=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 0; }
-
-tag="saver$$"
-dir=$(mktemp -d)
 conf=$(realpath "$(dirname "$0")")
-cleanup() {
-    tmux -L "$tag-out" kill-server 2>/dev/null || true
-    tmux -L "$tag-in" kill-server 2>/dev/null || true
-    rm -rf "$dir"
-}
-trap cleanup EXIT
+source "$conf/tmux_helpers.bash"
+need tmux
+dir=$(mktemp -d)
+on_exit 'rm -rf "$dir"'
+tmux_server inner "$conf/saver_inner.conf"
+tmux_server outer "$conf/saver_outer.conf"  # killed first at exit
 
-
-inner() { tmux -L "$tag-in" "$@"; }
-outer() { tmux -L "$tag-out" "$@"; }
-
-# Wait up to 20 s for what `$1` prints to match the pattern $2.
+# Until what `$1` prints matches the pattern $2.
 wait_for() {
     local what=$1 pattern=$2
-    for _ in $(seq 200); do
-        if $what | grep -q -- "$pattern"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for: $pattern"
-    $what
-    return 1
-}
-# Poll up to 20 s until the command succeeds.
-eventually() {
-    for _ in $(seq 200); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
+    matches() { $what | grep -q -- "$pattern"; }
+    eventually matches || { echo "timed out waiting for: $pattern"; $what; return 1; }
 }
 program_screen() { inner capture-pane -p -t main; }
 shown_colours() { outer capture-pane -p -e -N; }
 
-inner -f "$conf/saver_inner.conf" new-session -d -s main -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 $prog; sleep 30"
-outer -f "$conf/saver_outer.conf" new-session -d -x 80 -y 25 "env -u TMUX tmux -L $tag-in attach -t main"
+inner new-session -d -s main -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 $prog; sleep 30"
+outer new-session -d -x 80 -y 25 "env -u TMUX tmux -L ${TMUX_SOCKET[inner]} attach -t main"
 
 wait_for program_screen "MAIN MENU"
 menu_before=$(shown_colours | grep "MAIN MENU")

@@ -5,13 +5,11 @@
 # longest to show each palette.
 set -euo pipefail
 prog=$(realpath "$1")
-for tool in Xvfb xterm xdotool xwd convert compare; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
-done
 here=$(dirname "$(realpath "$0")")
 source "$here/xterm_helpers.bash"
+need Xvfb xterm xdotool xwd convert compare
 dir=$(mktemp -d)
-trap 'x_cleanup; rm -rf "$dir"' EXIT
+on_exit 'rm -rf "$dir"'
 
 fail() {
     echo "FAIL ($size): $*" >&2

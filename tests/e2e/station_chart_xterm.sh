@@ -8,13 +8,9 @@ prog=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/xterm_helpers.bash"
 source "$here/station_year.bash"
-x_need Xvfb xterm xdotool xwd convert python3
+need Xvfb xterm xdotool xwd convert python3
 dir=$(mktemp -d)
-trap 'x_cleanup; rm -rf "$dir"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+on_exit 'rm -rf "$dir"'
 
 station_year "$dir/station" "$prog"
 printf '*decTerminalID: vt340\n' >"$dir/resources"

@@ -2,48 +2,23 @@
 # own server). Sourced by tests/e2e/terminal_*.sh with the program's path as $1.
 set -euo pipefail
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "FAIL: tmux is not installed; the terminal tests need it" >&2
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.bash"
+need tmux
 [ -x "${1:-}" ] || { echo "FAIL: usage: $0 path/to/nimbolarium" >&2; exit 1; }
 PROG=$(realpath "$1")
 WORK=$(mktemp -d)
-SOCKET="nimbo-e2e-$$"
+on_exit 'rm -rf "$WORK"'
 printf 'set -g default-terminal tmux-256color\nset -g escape-time 0\nset -g status off\n' >"$WORK/tmux.conf"
-
-tm() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    tm capture-pane -p -t "${PANE:-0}" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Poll until the command succeeds; fail with the message when the deadline passes (generous: a
-# loaded machine may take long, a passing run never waits for it).
-wait_until() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + 60))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for $what"
-        sleep 0.05
-    done
-}
+tmux_server tm "$WORK/tmux.conf"
+SOCKET=${TMUX_SOCKET[tm]}  # for a second client: tmux -L "$SOCKET"
+FAIL_CONTEXT='tm capture-pane -p -t "${PANE:-0}"'
 
 screen_text() { tm capture-pane -p -t "$PANE"; }
 # The colours the pane shows: "text FG BG" per colour pair characters are drawn in, "blank BG"
 # per background of blanks (tests/e2e/shown_cells.py).
 shown_colours() { tm capture-pane -p -e -N -t "$PANE" | python3 "$(dirname "${BASH_SOURCE[0]}")/shown_cells.py" colours; }
-shows() { screen_text | grep -qF -- "$1"; }
-wait_for_text() { wait_until "\"$1\" on the screen" shows "$1"; }
+shows() { pane_shows tm "$PANE" "$1"; }
+wait_for_text() { wait_for_pane tm "$PANE" "$1"; }
 pane_flag() { tm display -p -t "$PANE" "#{$1}"; }
 pane_tty() { tm display -p -t "$PANE" '#{pane_tty}'; }
 modes() { stty -g -F "$TTY"; }
@@ -81,7 +56,7 @@ SCRIPT
 }
 PANES=0
 go() { touch "$GO"; }
-program_pid() { ps -o pid= --ppid "$(pane_flag pane_pid)" | head -1 | tr -d ' '; }
+program_pid() { ps -o pid= --ppid "$(pane_flag pane_pid)" | head -1 | tr -d ' '; }  # empty before it starts
 ended() { [ -e "$STATUS" ]; }
 wait_for_end() { wait_until "the program to end" ended; cat "$STATUS"; }
 

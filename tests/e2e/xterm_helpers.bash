@@ -1,6 +1,6 @@
 # Helpers for running the program in a real xterm on a virtual X server of its own, and for
 # reading what the window shows from screenshots. Sourced by the xterm tests and the measuring
-# script; the caller's EXIT trap should call x_cleanup.
+# scripts; what they start is stopped at exit (or by x_cleanup).
 #
 # The window's default background is a green that the program never shows (in every colour it
 # draws, green is at most red or blue), so a screenshot tells cells the program has painted from
@@ -9,6 +9,8 @@ X_BG='#205020'
 X_BG_RGB='32,80,32'
 X_FONT='-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1'  # 6 x 13 pixels a cell
 X_PIDS=()
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.bash"
+on_exit x_cleanup
 
 x_cleanup() {
     local p
@@ -49,11 +51,8 @@ x_xterm() {
     X_XTERM=$!
     X_PIDS+=("$X_XTERM")
     X_WIN=
-    local deadline=$((SECONDS + 30))
-    until X_WIN=$(xdotool search --pid "$X_XTERM" 2>/dev/null | head -1) && [ -n "$X_WIN" ]; do
-        ((SECONDS < deadline)) || { echo "xterm did not come up" >&2; return 1; }
-        sleep 0.1
-    done
+    x_window_up() { X_WIN=$(xdotool search --pid "$X_XTERM" 2>/dev/null | head -1) && [ -n "$X_WIN" ]; }
+    WAIT_SECONDS=30 WAIT_POLL=0.1 eventually x_window_up || { echo "xterm did not come up" >&2; return 1; }
     xdotool mousemove --window "$X_WIN" 5 5
 }
 
@@ -81,20 +80,5 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
 
 # Take screenshots into the file $1 until the test ($2 and on, given the file) passes on the
 # latest one; false after 30 s.
-x_wait_shot() {
-    local file=$1
-    shift
-    local deadline=$((SECONDS + 30))
-    until x_shot "$file" && "$@" "$file"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-# Stop with a message when one of the named tools is missing.
-x_need() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
-    done
-}
+x_wait_shot() { WAIT_SECONDS=30 WAIT_POLL=0.1 eventually x_shot_passes "$@"; }
+x_shot_passes() { x_shot "$1" && "${@:2}" "$1"; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The include check fails on each wrong direction and passes the right ones, on small trees.
-# Usage: check_catches.sh path/to/check_includes.sh
+# Usage: check_catches.sh path/to/check_includes.sh path/to/layers.txt
 set -uo pipefail
 check=$1
+map=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -31,10 +32,31 @@ for c in "${cases[@]}"; do
   IFS='|' read -r expect file line <<<"$c"
   rm -rf "$work/tree" && mkdir -p "$work/tree/$(dirname "$file")"
   printf '%s\n' "$line" >"$work/tree/$file"
-  if bash "$check" "$work/tree" 2>/dev/null; then got=pass; else got=fail; fi
+  if bash "$check" "$work/tree" "$map" 2>/dev/null; then got=pass; else got=fail; fi
   if [ "$got" != "$expect" ]; then
     echo "expected $expect, got $got: $file with $line" >&2
     failed=1
   fi
 done
+
+# A planted cycle: two folders that include each other, and a layer list in which two libraries
+# use each other, are refused; the list as it stands passes an empty tree.
+rm -rf "$work/tree" && mkdir -p "$work/tree/weatherlog" "$work/tree/forecast"
+echo '#include "forecast/b.hpp"' >"$work/tree/weatherlog/a.hpp"
+echo '#include "weatherlog/a.hpp"' >"$work/tree/forecast/b.hpp"
+if bash "$check" "$work/tree" "$map" 2>/dev/null; then
+  echo "expected fail, got pass: weatherlog and forecast include each other" >&2
+  failed=1
+fi
+rm -rf "$work/tree" && mkdir -p "$work/tree"
+bash "$check" "$work/tree" "$map" || { echo "expected pass, got fail: the layer list on an empty tree" >&2; failed=1; }
+sed 's/^\(weatherlog *|.*|.*\)$/\1 forecast/' "$map" >"$work/cycle.txt"
+grep -q '^weatherlog .* forecast$' "$work/cycle.txt" || { echo "could not plant the cycle in the layer list" >&2; failed=1; }
+if out=$(bash "$check" "$work/tree" "$work/cycle.txt" 2>&1); then
+  echo "expected fail, got pass: a layer list in which weatherlog and forecast use each other" >&2
+  failed=1
+elif ! grep -qF "weatherlog uses forecast, which does not come before it" <<<"$out"; then
+  echo "the cycle in the layer list failed for another reason: $out" >&2
+  failed=1
+fi
 exit $failed

@@ -1,27 +1,46 @@
 #!/usr/bin/env bash
-# Every folder's includes run down the layers: the console library (platform/, platform/chart/,
-# platform/vga/) includes no screen folder, no backend and no curses, and does no file I/O; the
-# terminal library (platform/terminal/) includes the console library and curses; a screen folder
-# includes the console library and the screen folders below it, never a backend or curses; only
-# shell/main.cpp, which chooses the backend, includes the terminal library.
-# Usage: check_includes.sh [source root]
+# Every folder's includes run down the layers that layers.txt lists: a folder includes its own
+# library's folders and those of the libraries it uses, each of which comes before it in the list
+# (so no two libraries use each other). Besides, by the library's kind: a platform library includes
+# no backend and no curses and does no file I/O; curses belongs to the backends; a screen folder
+# includes no backend or curses; only shell/main.cpp, which chooses the backend, includes the
+# terminal library.
+# Usage: check_includes.sh [source root] [layer list, default layers.txt in the source root]
 set -uo pipefail
+map=${2:+$(realpath "$2")}
 cd "${1:-.}" || exit 2
+map=${map:-layers.txt}
+failed=0
 
-console="platform platform/chart platform/vga"
+declare -A folders_of uses_of uses library_of
+below=" " platform=" " backend=" "
+while IFS='|' read -r library kind folders used; do
+  library=${library//[[:space:]]/} kind=${kind//[[:space:]]/}
+  [[ -z $library || $library == \#* ]] && continue
+  case $kind in
+    platform) platform+="$folders " ;;
+    backend) backend+="$folders " ;;
+    screen) ;;
+    *) echo "$map: $library is of no kind the check knows: $kind" >&2; failed=1 ;;
+  esac
+  for u in $used; do
+    if [[ $below != *" $u "* ]]; then
+      echo "$map: $library uses $u, which does not come before it" >&2
+      failed=1
+    fi
+  done
+  folders_of[$library]=$folders
+  uses_of[$library]=$used
+  for f in $folders; do library_of[$f]=$library; done
+  below+="$library "
+done <"$map"
 # What each folder may include with "...", besides its own files.
-declare -A uses=(
-  [platform]="$console" [platform/chart]="$console" [platform/vga]="$console"
-  [platform/terminal]="$console"
-  [weatherlog]="$console"
-  [weatherlog/station]="$console weatherlog"
-  [forecast]="$console weatherlog"
-  [calc]="$console weatherlog"
-  [charts]="$console weatherlog weatherlog/station"
-  [saver]="$console"
-  [site]="$console weatherlog weatherlog/station charts"
-  [shell]="$console weatherlog weatherlog/station forecast calc charts saver site"
-)
+for f in "${!library_of[@]}"; do
+  library=${library_of[$f]}
+  uses[$f]=${folders_of[$library]}
+  for u in ${uses_of[$library]}; do uses[$f]+=" ${folders_of[$u]:-}"; done
+done
+platform=" $platform " backend=" $backend "
 # Files that may include the backends as well: the entry point and the in-memory backend itself.
 declare -A entry_points=([shell/main.cpp]=1 [platform/memory_backend.cpp]=1)
 curses='^(ncursesw?/)?(curses|ncurses|term|termcap|unctrl|panel|menu|form|eti)\.h$'
@@ -29,7 +48,6 @@ file_io='^(fstream|filesystem|fcntl\.h|unistd\.h|poll\.h|termios\.h|dirent\.h|sy
 backends='^(platform/terminal/.*|platform/memory_backend\.hpp)$'
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
-failed=0
 wrong() {
   echo "$1: includes $2: $3" >&2
   failed=1
@@ -38,7 +56,7 @@ while IFS= read -r file; do
   file=${file#./}
   folder=$(dirname "$file")
   if [ -z "${uses[$folder]+set}" ]; then
-    echo "$file: the folder $folder has no place in the layers (add it to $0)" >&2
+    echo "$file: the folder $folder has no place in the layers (add it to $map)" >&2
     failed=1
     continue
   fi
@@ -46,10 +64,10 @@ while IFS= read -r file; do
     [[ $line =~ $include ]] || continue
     kind=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
     if [ "$kind" = "<" ]; then
-      if [[ $name =~ $curses && $folder != platform/terminal ]]; then
-        wrong "$file" "<$name>" "curses belongs to the terminal library"
-      elif [[ $name =~ $file_io && " $console " == *" $folder "* ]]; then
-        wrong "$file" "<$name>" "the console library does no file I/O"
+      if [[ $name =~ $curses && $backend != *" $folder "* ]]; then
+        wrong "$file" "<$name>" "curses belongs to the backends"
+      elif [[ $name =~ $file_io && $platform == *" $folder "* ]]; then
+        wrong "$file" "<$name>" "a platform library does no file I/O"
       fi
       continue
     fi
