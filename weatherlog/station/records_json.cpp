@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "weatherlog/station/fixed_json.hpp"
 #include "weatherlog/station/records_format.hpp"
 #include "weatherlog/station/summary.hpp"
 
@@ -10,13 +11,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json number(std::int64_t v, int places) {
-    return places == 0 ? Json(v) : Json(static_cast<double>(v) / (places == 1 ? 10.0 : 100.0));
-}
 Json record(const std::optional<HeldRecord>& h, int places) {
     if (!h) return Json(nullptr);
-    if (h->date) return Json{{"value", number(h->value, places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
-    return Json{{"value", number(h->value, places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
+    if (h->date) return Json{{"value", fixed_json(h->value, places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
+    return Json{{"value", fixed_json(h->value, places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
 }
 
 Json records_object(const Records& r) {
