@@ -13,17 +13,19 @@ namespace {
 // The stored records behind a month's days, for the texts the station does not keep (cloud type
 // and comment) and the monthly report's figures.
 bool month_days(const SiteContext& c, YearMonth m, station::StoredRecords& stored, MonthDays& days, std::string& error) {
-    const int n = station::days_in_month(m.year, m.month);
     std::vector<int> held;  // the days with a record
-    for (int day = 1; day <= n; ++day) {
-        const station::Observation* o = c.station.day({m.year, m.month, day});
-        if (!o || !o->kept) continue;
-        const weather* w = stored.of(*o, &error);
-        if (!w) return false;
+    bool read = true;
+    c.station.each_day(m.year, m.month, [&](const station::Date& d, const station::Observation& o) {
+        const weather* w = read ? stored.of(o, &error) : nullptr;
+        if (!w) {
+            read = false;
+            return;
+        }
         days.kept.push_back(*w);
-        held.push_back(day);
-    }
-    days.by_day.assign(static_cast<std::size_t>(n), nullptr);
+        held.push_back(d.day);
+    });
+    if (!read) return false;
+    days.by_day.assign(static_cast<std::size_t>(station::days_in_month(m.year, m.month)), nullptr);
     for (std::size_t i = 0; i < held.size(); ++i) days.by_day[static_cast<std::size_t>(held[i] - 1)] = &days.kept[i];
     return true;
 }

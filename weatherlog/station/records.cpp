@@ -55,14 +55,10 @@ StationRecords station_records(const Station& s) {
         YearSummary y = year_summary(s, year);
         for (int month = 1; month <= 12; ++month) {
             Records& of_month = r.months[static_cast<std::size_t>(month - 1)];
-            if (s.records_in(year, month) > 0)
-                for (int day = 1; day <= days_in_month(year, month); ++day) {
-                    Date d{year, month, day};
-                    const Observation* o = s.day(d);
-                    if (!o || !o->kept) continue;
-                    add_day(r.all, d, *o);
-                    add_day(of_month, d, *o);
-                }
+            s.each_day(year, month, [&](const Date& d, const Observation& o) {
+                add_day(r.all, d, o);
+                add_day(of_month, d, o);
+            });
             const Summary& ms = y.months[static_cast<std::size_t>(month - 1)].summary;
             add_month(r.all, year, month, ms);
             add_month(of_month, year, month, ms);

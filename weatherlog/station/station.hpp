@@ -89,6 +89,13 @@ public:
     Station();
     // The day's observation, or nullptr outside the calendar the station can hold.
     const Observation* day(const Date& d) const;
+    // Calls f(date, observation) for each day of the month with a record, in date order.
+    template <class F>
+    void each_day(int year, int month, F&& f) const {
+        if (records_in(year, month) == 0) return;
+        for (int d = 1; d <= days_in_month(year, month); ++d)
+            if (const Observation* o = day({year, month, d}); o->kept) f(Date{year, month, d}, *o);
+    }
     // Days with a record in the month / year (0 for one outside the calendar).
     int records_in(int year, int month) const;
     int records_in(int year) const;

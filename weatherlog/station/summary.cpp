@@ -176,14 +176,10 @@ YearSummary year_summary(const Station& s, int year) {
     SummaryBuilder whole;
     for (int month = 1; month <= 12; ++month) {
         SummaryBuilder b;
-        if (s.records_in(year, month) > 0)
-            for (int day = 1; day <= days_in_month(year, month); ++day) {
-                Date d{year, month, day};
-                const Observation* o = s.day(d);
-                if (!o || !o->kept) continue;
-                b.add(d, *o);
-                whole.add(d, *o);
-            }
+        s.each_day(year, month, [&](const Date& d, const Observation& o) {
+            b.add(d, o);
+            whole.add(d, o);
+        });
         y.months.push_back({month, b.result()});
     }
     y.summary = whole.result();
