@@ -37,9 +37,7 @@ int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
         err << "nimbolarium: no month file here has a record to show\n";
         return kExitData;
     }
-    std::error_code ec;
-    std::string name = std::filesystem::current_path(ec).filename().string();
-    SiteOptions options{c.out, name.empty() ? "/" : shown_text(name), c.force, c.prune};
+    SiteOptions options{c.out, station::station_name(), c.force, c.prune};
     SiteCounts counts;
     if (!build_site(*s, options, counts, why)) {
         err << "nimbolarium: " << shown_text(why) << '\n';

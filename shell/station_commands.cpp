@@ -1,9 +1,7 @@
 #include "shell/station_commands.hpp"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
@@ -17,14 +15,6 @@
 
 namespace nimbo {
 namespace {
-
-// The station's name in headings: the directory's.
-std::string station_name() {
-    std::error_code ec;
-    std::filesystem::path here = std::filesystem::current_path(ec);
-    std::string name = ec ? std::string() : here.filename().string();
-    return name.empty() ? "/" : shown_text(name);
-}
 
 // Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
 // strict and something was left out.
@@ -40,7 +30,7 @@ std::unique_ptr<station::Station> load(const StationSource& source, std::ostream
     } else {
         s = station::load_station(source.files);
     }
-    for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.file << ": " << e.reason << '\n';
+    for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
     for (const station::Warning& w : s->warnings) err << w.line() << '\n';
     if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
     return s;
@@ -67,13 +57,13 @@ int summary_command(const StationSource& source, const std::string& period, cons
         say_empty(m.summary, station::period_text(p->year, p->month));
         out << (format.name == "json"  ? station::summary_json(m)
                 : format.name == "csv" ? station::summary_csv(m, format.line_end())
-                                  : station::summary_text(m, station_name()));
+                                  : station::summary_text(m, station::station_name()));
     } else {
         station::YearSummary y = station::year_summary(*s, p->year);
         say_empty(y.summary, station::period_text(p->year));
         out << (format.name == "json"  ? station::summary_json(y)
                 : format.name == "csv" ? station::summary_csv(y, format.line_end())
-                                  : station::summary_text(y, station_name()));
+                                  : station::summary_text(y, station::station_name()));
     }
     return kExitOk;
 }
@@ -83,7 +73,7 @@ int records_command(const StationSource& source, const ResultFormat& format, std
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station_name()));
+    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station::station_name()));
     return kExitOk;
 }
 

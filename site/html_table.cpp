@@ -70,9 +70,7 @@ void HtmlTable::close() {
     out_ += "</tbody>\n</table>\n";
 }
 
-std::string tenths_text(const std::optional<std::int64_t>& v) { return v ? station::fixed_text(*v, 1) : std::string(); }
 std::string hundredths_text(const std::optional<std::int64_t>& v) { return v ? station::fixed_text(*v, 2) : std::string(); }
-std::string count_text(const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); }
 
 std::string date_html(const station::Date& d) {
     std::string iso = station::iso_date(d);

@@ -40,9 +40,7 @@ private:
 };
 
 // Figures as pages show them, from the station's exact units: the same text as the summaries.
-std::string tenths_text(const std::optional<std::int64_t>& v);
 std::string hundredths_text(const std::optional<std::int64_t>& v);
-std::string count_text(const std::optional<int>& v);
 // "2026-12-08" as <time> markup.
 std::string date_html(const station::Date& d);
 // A value and its date: "56 <time ...>2026-12-08</time>", the value in places.

@@ -78,7 +78,7 @@ std::uint64_t page_maker_key() {
 }
 
 PageSources::PageSources(const SiteContext& c)
-    : c_(c), maker_(page_maker_key()), stamps_(c.paths.size()), looked_(c.paths.size(), false) {}
+    : c_(c), maker_(page_maker_key()), stamps_(c.station.files.size()), looked_(c.station.files.size(), false) {}
 
 namespace {
 // A day's observation, as far as the summaries and charts read it.
@@ -141,7 +141,7 @@ std::string PageSources::month_key(YearMonth m) {
         if (o->file >= stamps_.size()) return {};
         if (!looked_[o->file]) {
             looked_[o->file] = true;
-            const std::string& name = c_.paths[o->file];
+            const std::string name = c_.station.path(o->file);
             struct stat st;
             if (::stat(name.c_str(), &st) == 0) {
                 char stamp[160];

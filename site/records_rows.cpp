@@ -7,28 +7,23 @@
 
 namespace nimbo {
 
+namespace {
+const char* unit_text(station::RecordUnit unit) {
+    switch (unit) {
+    case station::RecordUnit::degrees: return " \xC2\xB0" "F";
+    case station::RecordUnit::inches: return " in";
+    case station::RecordUnit::inches_of_mercury: return " inHg";
+    }
+    return "";
+}
+}  // namespace
+
 std::vector<RecordRow> record_rows(const station::Records& r) {
     std::vector<RecordRow> rows;
-    auto day = [&](const char* key, const char* name, const std::optional<station::DayRecord>& d, int places, const char* unit) {
-        if (!d) return;
-        rows.push_back({key, name, station::fixed_text(d->value, places) + unit, d->date.year, d->date.month, d->date, d->ties});
-    };
-    auto month = [&](const char* key, const char* name, const std::optional<station::MonthRecord>& m, int places, const char* unit) {
-        if (!m) return;
-        rows.push_back({key, name, station::fixed_text(m->value, places) + unit, m->year, m->month, std::nullopt, m->ties});
-    };
-    day("highest_high", "Highest high", r.highest_high, 0, " \xC2\xB0" "F");
-    day("lowest_high", "Lowest high", r.lowest_high, 0, " \xC2\xB0" "F");
-    day("highest_low", "Highest low", r.highest_low, 0, " \xC2\xB0" "F");
-    day("lowest_low", "Lowest low", r.lowest_low, 0, " \xC2\xB0" "F");
-    day("rain_day", "Most rain in a day", r.rain_day, 2, " in");
-    day("snow_day", "Most snow in a day", r.snow_day, 2, " in");
-    day("barometer_high", "Highest barometer", r.barometer_high, 2, " inHg");
-    day("barometer_low", "Lowest barometer", r.barometer_low, 2, " inHg");
-    month("wettest_month", "Wettest month", r.wettest_month, 2, " in");
-    month("driest_month", "Driest month", r.driest_month, 2, " in");
-    month("warmest_month", "Warmest month", r.warmest_month, 1, " \xC2\xB0" "F");
-    month("coldest_month", "Coldest month", r.coldest_month, 1, " \xC2\xB0" "F");
+    for (const station::RecordKind& k : station::record_kinds())
+        if (std::optional<station::HeldRecord> h = station::held(r, k))
+            rows.push_back({k.key, k.name, station::fixed_text(h->value, k.places) + unit_text(k.unit), h->year, h->month,
+                            h->date, h->ties});
     return rows;
 }
 

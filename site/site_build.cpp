@@ -1,47 +1,31 @@
 #include "site/site_build.hpp"
 
-#include <map>
-
-#include "platform/cp437.hpp"
 #include "site/page_sources.hpp"
 #include "site/page.hpp"
 #include "site/page_files.hpp"
 #include "site/site_pages.hpp"
-#include "weatherlog/month_read.hpp"
+#include "weatherlog/station/stored_records.hpp"
 
 namespace nimbo {
 
 namespace {
 
-// The month file read last, as a month's days mostly come from one file.
-struct FileCache {
-    std::uint32_t file = UINT32_MAX;
-    std::int16_t count = 0;
-    weather slots[kSlots]{};
-};
-
-// The stored records behind a month's days, read again from their files for the texts the
-// station does not keep (cloud type and comment).
-bool month_days(const SiteContext& c, YearMonth m, FileCache& cache, MonthDays& days, std::string& error) {
-    const int n = station::days_in_month(m.year, m.month);
+// The stored records behind a month's days, for the texts the station does not keep (cloud type
+// and comment) and the monthly report's figures.
+bool month_days(const SiteContext& c, YearMonth m, station::StoredRecords& stored, MonthDays& days, std::string& error) {
     std::vector<int> held;  // the days with a record
-    for (int day = 1; day <= n; ++day) {
-        const station::Observation* o = c.station.day({m.year, m.month, day});
-        if (!o || !o->kept) continue;
-        if (o->file != cache.file) {
-            const std::string& name = c.paths.at(o->file);
-            MonthRead got = read_month(name.c_str(), cache.count, cache.slots);
-            if (got.status != MonthRead::loaded) {
-                cache.file = UINT32_MAX;
-                error = c.station.files.at(o->file) + ": cannot read again: " + got.reason;
-                return false;
-            }
-            cache.file = o->file;
+    bool read = true;
+    c.station.each_day(m.year, m.month, [&](const station::Date& d, const station::Observation& o) {
+        const weather* w = read ? stored.of(o, &error) : nullptr;
+        if (!w) {
+            read = false;
+            return;
         }
-        days.kept.push_back(cache.slots[o->slot % kSlots]);
-        held.push_back(day);
-    }
-    days.by_day.assign(static_cast<std::size_t>(n), nullptr);
+        days.kept.push_back(*w);
+        held.push_back(d.day);
+    });
+    if (!read) return false;
+    days.by_day.assign(static_cast<std::size_t>(station::days_in_month(m.year, m.month)), nullptr);
     for (std::size_t i = 0; i < held.size(); ++i) days.by_day[static_cast<std::size_t>(held[i] - 1)] = &days.kept[i];
     return true;
 }
@@ -52,21 +36,16 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
     SiteFiles files(options.out, options.force);
     if (!files.prepare(error)) return false;
     SiteContext c(s, options.station);
-    // The station names its files as they are shown; open them by the names they have.
-    std::map<std::string, std::string> raw;
-    for (const std::string& name : station::directory_entries(".", false, nullptr)) raw.emplace(shown_text(name), name);
-    for (std::string& path : c.paths)
-        if (auto it = raw.find(path); it != raw.end()) path = it->second;
 
     bool ok = files.write(std::string(kStylesheetName), site_stylesheet(), error);
-    FileCache cache;
+    station::StoredRecords stored(s);
     PageSources sources(c);
     for (const YearMonth& m : c.months) {
         if (!ok) break;
         const std::string key = sources.month_key(m);
         if (files.keep_if_made_from(month_path(m), key)) continue;
         MonthDays days;
-        ok = month_days(c, m, cache, days, error) && files.write(month_path(m), month_page(c, m, days), error, key);
+        ok = month_days(c, m, stored, days, error) && files.write(month_path(m), month_page(c, m, days), error, key);
     }
     for (int year : c.years) {
         if (!ok) break;

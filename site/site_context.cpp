@@ -6,7 +6,7 @@
 namespace nimbo {
 
 SiteContext::SiteContext(const station::Station& s, std::string station_name)
-    : station(s), name(std::move(station_name)), records(station::station_records(s)), paths(s.files) {
+    : station(s), name(std::move(station_name)), records(station::station_records(s)) {
     auto first = s.first_year(), last = s.last_year();
     if (!first) return;
     for (int year = *first; year <= *last; ++year) {

@@ -24,7 +24,6 @@ struct SiteContext {
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
-    std::vector<std::string> paths;   // each of the station's files by the name it is opened with
 
     SiteContext(const station::Station& s, std::string station_name);
 };

@@ -1,35 +1,44 @@
 #include "site/summary_figures.hpp"
 
+#include <map>
+
 #include "site/html_text.hpp"
 
 namespace nimbo {
 
-namespace {
-using station::Summary;
-std::string esc(const std::string& t) { return html_escaped(t); }
-}  // namespace
+std::string SummaryFigure::html(const station::Summary& s) const {
+    std::optional<station::DatedValue> v = field->of(s);
+    if (field->dated) return dated_html(v, field->places);
+    return v ? html_escaped(station::fixed_text(v->value, field->places)) : std::string();
+}
 
 const std::vector<SummaryFigure>& summary_figures() {
-    static const std::vector<SummaryFigure> kFigures = {
-        {{"records", "Days with a record"}, [](const Summary& s) { return std::to_string(s.records); }},
-        {{"mean_high", "Mean high \xC2\xB0" "F"}, [](const Summary& s) { return esc(tenths_text(s.mean_high)); }},
-        {{"mean_low", "Mean low \xC2\xB0" "F"}, [](const Summary& s) { return esc(tenths_text(s.mean_low)); }},
-        {{"mean", "Mean \xC2\xB0" "F"}, [](const Summary& s) { return esc(tenths_text(s.mean)); }},
-        {{"hdd", "Heating degree days"}, [](const Summary& s) { return esc(tenths_text(s.hdd)); }},
-        {{"cdd", "Cooling degree days"}, [](const Summary& s) { return esc(tenths_text(s.cdd)); }},
-        {{"highest", "Highest \xC2\xB0" "F"}, [](const Summary& s) { return dated_html(s.highest, 0); }},
-        {{"lowest", "Lowest \xC2\xB0" "F"}, [](const Summary& s) { return dated_html(s.lowest, 0); }},
-        {{"high_ge_90", "Days high \xE2\x89\xA5 90"}, [](const Summary& s) { return count_text(s.high_ge_90); }},
-        {{"high_le_32", "Days high \xE2\x89\xA4 32"}, [](const Summary& s) { return count_text(s.high_le_32); }},
-        {{"low_le_32", "Days low \xE2\x89\xA4 32"}, [](const Summary& s) { return count_text(s.low_le_32); }},
-        {{"low_le_0", "Days low \xE2\x89\xA4 0"}, [](const Summary& s) { return count_text(s.low_le_0); }},
-        {{"rain", "Rain in"}, [](const Summary& s) { return esc(hundredths_text(s.rain)); }},
-        {{"rain_most", "Most rain in a day"}, [](const Summary& s) { return dated_html(s.rain_most, 2); }},
-        {{"rain_ge_0_01", "Days rain \xE2\x89\xA5 0.01"}, [](const Summary& s) { return count_text(s.rain_ge_0_01); }},
-        {{"rain_ge_0_10", "Days rain \xE2\x89\xA5 0.10"}, [](const Summary& s) { return count_text(s.rain_ge_0_10); }},
-        {{"rain_ge_1_00", "Days rain \xE2\x89\xA5 1.00"}, [](const Summary& s) { return count_text(s.rain_ge_1_00); }},
-        {{"snow", "Snow in"}, [](const Summary& s) { return esc(hundredths_text(s.snow)); }},
-    };
+    static const std::vector<SummaryFigure> kFigures = [] {
+        static const std::map<std::string_view, const char*> kHeads = {
+            {"records", "Days with a record"},
+            {"mean_high", "Mean high \xC2\xB0" "F"},
+            {"mean_low", "Mean low \xC2\xB0" "F"},
+            {"mean", "Mean \xC2\xB0" "F"},
+            {"hdd", "Heating degree days"},
+            {"cdd", "Cooling degree days"},
+            {"highest", "Highest \xC2\xB0" "F"},
+            {"lowest", "Lowest \xC2\xB0" "F"},
+            {"high_ge_90", "Days high \xE2\x89\xA5 90"},
+            {"high_le_32", "Days high \xE2\x89\xA4 32"},
+            {"low_le_32", "Days low \xE2\x89\xA4 32"},
+            {"low_le_0", "Days low \xE2\x89\xA4 0"},
+            {"rain", "Rain in"},
+            {"rain_most", "Most rain in a day"},
+            {"rain_ge_0_01", "Days rain \xE2\x89\xA5 0.01"},
+            {"rain_ge_0_10", "Days rain \xE2\x89\xA5 0.10"},
+            {"rain_ge_1_00", "Days rain \xE2\x89\xA5 1.00"},
+            {"snow", "Snow in"},
+        };
+        std::vector<SummaryFigure> figures;
+        for (const station::SummaryField& f : station::summary_fields())
+            figures.push_back({{f.key, kHeads.at(f.key)}, &f});
+        return figures;
+    }();
     return kFigures;
 }
 

@@ -1,5 +1,5 @@
-// The figures of a summary as pages show them: each with its JSON name, its head and its
-// markup, for the month's figures, the year's tables and the index alike.
+// The figures of a summary as pages show them: each with its head and its markup, for the
+// month's figures, the year's tables and the index alike.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,8 +11,9 @@
 namespace nimbo {
 
 struct SummaryFigure {
-    Column column;
-    std::string (*html)(const station::Summary&);
+    Column column;                       // its key is the figure's JSON name
+    const station::SummaryField* field;  // the figure as the station gives it
+    std::string html(const station::Summary& s) const;
 };
 
 // The figures in the monthly form's order: days with a record, temperatures and degree days,

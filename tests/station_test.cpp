@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "tests/station_fixture.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station.hpp"
+#include "weatherlog/station/stored_records.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo::test {
@@ -74,6 +76,39 @@ TEST_F(FixtureStation, LeftOutRecordsAreWarnedInFileThenSlotOrder) {
     EXPECT_EQ(named->errors[0].file, "nosuch");
     EXPECT_EQ(named->errors[0].reason, "cannot open: No such file or directory");
     EXPECT_EQ(named->errors[1].reason, "not a month file: 11 bytes, a month file has 4866");
+}
+
+TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
+    // A name with a code page 437 byte in another directory: kept as it is, opened by it, shown
+    // as the terminal shows it.
+    std::filesystem::create_directory("sub");
+    Fields frost = day("12/07/23", 10, 5);
+    frost.cloud = "Cirr\x81s";
+    frost.comm = "<b>frost</b>";
+    write_month("sub/caf\x82", {frost});
+    write_month("sub/later", {day("12/07/23", 20, 15), day("12/08/23", 30, 25)});
+    auto s = load_directory("sub", nullptr);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->files, (std::vector<std::string>{"caf\x82", "later"}));
+    EXPECT_EQ(s->shown_file(0), "caf\xC3\xA9");
+    EXPECT_EQ(s->path(0), "sub/caf\x82");
+    ASSERT_EQ(s->warnings.size(), 1u);
+    EXPECT_EQ(s->warnings[0].line(), "later: record 1: date \"12/07/23\": the same day as caf\xC3\xA9 record 1, which is kept");
+
+    // What the station does not keep comes back from the record as stored.
+    StoredRecords stored(*s);
+    std::string error;
+    const weather* w = stored.of(*s->day({2023, 12, 7}), &error);
+    ASSERT_NE(w, nullptr) << error;
+    EXPECT_STREQ(w->cloud, "Cirr\x81s");
+    EXPECT_STREQ(w->comm, "<b>frost</b>");
+    w = stored.of(*s->day({2023, 12, 8}), &error);
+    ASSERT_NE(w, nullptr) << error;
+    EXPECT_EQ(w->high, 30);
+    // A file gone since it was read: its problem as the loader words it, by its shown name.
+    std::filesystem::remove("sub/caf\x82");
+    EXPECT_EQ(stored.of(*s->day({2023, 12, 7}), &error), nullptr);
+    EXPECT_EQ(error, "caf\xC3\xA9: cannot open: No such file or directory");
 }
 
 // The figures of a summary, as fixed-point numbers (tenths, hundredths) and dates.

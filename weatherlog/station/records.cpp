@@ -55,20 +55,45 @@ StationRecords station_records(const Station& s) {
         YearSummary y = year_summary(s, year);
         for (int month = 1; month <= 12; ++month) {
             Records& of_month = r.months[static_cast<std::size_t>(month - 1)];
-            if (s.records_in(year, month) > 0)
-                for (int day = 1; day <= days_in_month(year, month); ++day) {
-                    Date d{year, month, day};
-                    const Observation* o = s.day(d);
-                    if (!o || !o->kept) continue;
-                    add_day(r.all, d, *o);
-                    add_day(of_month, d, *o);
-                }
+            s.each_day(year, month, [&](const Date& d, const Observation& o) {
+                add_day(r.all, d, o);
+                add_day(of_month, d, o);
+            });
             const Summary& ms = y.months[static_cast<std::size_t>(month - 1)].summary;
             add_month(r.all, year, month, ms);
             add_month(of_month, year, month, ms);
         }
     }
     return r;
+}
+
+const std::array<RecordKind, 12>& record_kinds() {
+    using enum RecordUnit;
+    static constexpr std::array<RecordKind, 12> kKinds = {{
+        {"highest_high", "Highest high", "", 0, degrees, &Records::highest_high, nullptr},
+        {"lowest_high", "Lowest high", "", 0, degrees, &Records::lowest_high, nullptr},
+        {"highest_low", "Highest low", "", 0, degrees, &Records::highest_low, nullptr},
+        {"lowest_low", "Lowest low", "", 0, degrees, &Records::lowest_low, nullptr},
+        {"rain_day", "Most rain in a day", "", 2, inches, &Records::rain_day, nullptr},
+        {"snow_day", "Most snow in a day", "", 2, inches, &Records::snow_day, nullptr},
+        {"barometer_high", "Highest barometer", "", 2, inches_of_mercury, &Records::barometer_high, nullptr},
+        {"barometer_low", "Lowest barometer", "", 2, inches_of_mercury, &Records::barometer_low, nullptr},
+        {"wettest_month", "Wettest month", "", 2, inches, nullptr, &Records::wettest_month},
+        {"driest_month", "Driest month", "", 2, inches, nullptr, &Records::driest_month},
+        {"warmest_month", "Warmest month", " (mean)", 1, degrees, nullptr, &Records::warmest_month},
+        {"coldest_month", "Coldest month", " (mean)", 1, degrees, nullptr, &Records::coldest_month},
+    }};
+    return kKinds;
+}
+
+std::optional<HeldRecord> held(const Records& r, const RecordKind& k) {
+    if (k.day) {
+        const std::optional<DayRecord>& d = r.*k.day;
+        if (d) return HeldRecord{d->value, d->date.year, d->date.month, d->date, d->ties};
+    } else if (const std::optional<MonthRecord>& m = r.*k.month) {
+        return HeldRecord{m->value, m->year, m->month, std::nullopt, m->ties};
+    }
+    return std::nullopt;
 }
 
 }  // namespace nimbo::station

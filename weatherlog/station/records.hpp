@@ -38,4 +38,28 @@ struct StationRecords {
 
 StationRecords station_records(const Station& s);
 
+// Each record in the records' order (the day records, then the month records), as every form of
+// them names it: its JSON name, its name, the note the records text adds to the name, how its
+// value reads (0 places: whole units, 1: tenths, 2: hundredths) and its unit.
+enum class RecordUnit { degrees, inches, inches_of_mercury };
+struct RecordKind {
+    const char* key;   // "highest_high"
+    const char* name;  // "Highest high"
+    const char* note;  // "" or " (mean)"
+    int places;
+    RecordUnit unit;
+    std::optional<DayRecord> Records::*day;      // the record when it is a day's, else null
+    std::optional<MonthRecord> Records::*month;  // the record when it is a month's, else null
+};
+const std::array<RecordKind, 12>& record_kinds();
+
+// A record as held, a day's or a month's alike (a month's has no date).
+struct HeldRecord {
+    std::int64_t value = 0;
+    int year = 0, month = 0;
+    std::optional<Date> date;
+    int ties = 0;
+};
+std::optional<HeldRecord> held(const Records& r, const RecordKind& k);
+
 }  // namespace nimbo::station

@@ -104,10 +104,14 @@ std::optional<int> Station::last_year() const {
     return std::nullopt;
 }
 
+std::string Station::shown_file(std::uint32_t file) const { return file < files.size() ? shown_text(files[file]) : ""; }
+
+std::string Station::path(std::uint32_t file) const { return file < files.size() ? file_path(dir, files[file]) : ""; }
+
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
-    files.push_back(shown_text(name));
-    const std::string& shown = files.back();
+    const std::string shown = shown_text(name);
+    files.push_back(std::move(name));
     for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
         const weather& w = records[k];
         auto warn = [&](std::string problem) {
@@ -124,7 +128,7 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         }
         Observation& o = days_[index(*got.date)];
         if (o.kept) {
-            warn("the same day as " + files[o.file] + " record " + std::to_string(o.slot + 1) + ", which is kept");
+            warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
         }
         o.kept = true;

@@ -77,10 +77,11 @@ struct Warning {
     std::string line() const;  // the warning line without its newline
 };
 
-// A file named to the station that could not be read as a month file.
+// A file of the station that could not be read as a month file.
 struct FileError {
-    std::string file;
+    std::string file;    // the file's name as shown (UTF-8)
     std::string reason;  // "cannot open: ..." or "not a month file: ..."
+    std::string line() const { return file + ": " + reason; }  // FILE: reason, without a newline
 };
 
 class Station {
@@ -88,6 +89,13 @@ public:
     Station();
     // The day's observation, or nullptr outside the calendar the station can hold.
     const Observation* day(const Date& d) const;
+    // Calls f(date, observation) for each day of the month with a record, in date order.
+    template <class F>
+    void each_day(int year, int month, F&& f) const {
+        if (records_in(year, month) == 0) return;
+        for (int d = 1; d <= days_in_month(year, month); ++d)
+            if (const Observation* o = day({year, month, d}); o->kept) f(Date{year, month, d}, *o);
+    }
     // Days with a record in the month / year (0 for one outside the calendar).
     int records_in(int year, int month) const;
     int records_in(int year) const;
@@ -95,9 +103,14 @@ public:
     std::optional<int> first_year() const;
     std::optional<int> last_year() const;
 
-    std::vector<std::string> files;   // in the order read (file-name order)
+    std::vector<std::string> files;   // each file's name as given or listed, in the order read (file-name order)
+    std::string dir;                  // the directory the names lie in; empty for names as given
     std::vector<Warning> warnings;    // in the order met
     std::vector<FileError> errors;    // files that are not month files
+
+    // A file's name as shown (UTF-8), and the path it is opened by.
+    std::string shown_file(std::uint32_t file) const;
+    std::string path(std::uint32_t file) const;
 
     // Places a file's records in use (used by the loaders; slots in their order).
     void add_file(std::string name, std::span<const weather> records);
@@ -107,6 +120,12 @@ private:
     std::vector<Observation> days_;                     // kYears * 12 * 31 entries
     std::array<std::uint16_t, kYears * 12> counts_{};  // records per month
 };
+
+// The path a file of a directory is opened by (the name alone for "." or no directory).
+std::string file_path(const std::string& dir, const std::string& name);
+
+// The station's name in headings: the current directory's name as shown (UTF-8), "/" for the root.
+std::string station_name();
 
 // Every entry of a directory but . and .., sorted by name, hidden ones only with hidden set.
 // Sets *error (and returns nothing) when the directory cannot be read.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.hpp"
 #include "weatherlog/month_read.hpp"
@@ -27,17 +29,28 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
     return names;
 }
 
+std::string file_path(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir == "." ? name : dir + "/" + name;
+}
+
+std::string station_name() {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    std::string name = ec ? std::string() : here.filename().string();
+    return name.empty() ? "/" : shown_text(name);
+}
+
 namespace {
 
 // Reads each file into the station; named files that are not month files are errors, a
 // directory's other entries are passed over.
 std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named) {
     auto s = std::make_unique<Station>();
+    s->dir = dir;
     weather slots[kSlots];
     for (const std::string& name : names) {
-        std::string path = dir.empty() || dir == "." ? name : dir + "/" + name;
         std::int16_t count = 0;
-        MonthRead got = read_month(path.c_str(), count, slots);
+        MonthRead got = read_month(file_path(dir, name).c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
             if (named)
                 s->errors.push_back({shown_text(name), got.problem()});

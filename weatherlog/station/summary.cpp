@@ -68,52 +68,76 @@ DayHeat heat(const Observation& o) {
 }  // namespace
 
 void SummaryBuilder::add(const Date& d, const Observation& o) {
-    ++n_;
+    if (s_.records++ == 0) {
+        // The first day starts every figure.
+        s_.hdd = s_.cdd = s_.rain = s_.snow = 0;
+        s_.highest = DatedValue{o.high, d};
+        s_.lowest = DatedValue{o.low, d};
+        s_.high_ge_90 = s_.high_le_32 = s_.low_le_32 = s_.low_le_0 = 0;
+        s_.rain_most = DatedValue{};
+        s_.rain_ge_0_01 = s_.rain_ge_0_10 = s_.rain_ge_1_00 = 0;
+    }
     sum_high_ += o.high;
     sum_low_ += o.low;
     sum_humidity_ += o.humidity;
     DayHeat h = heat(o);
-    hdd_halves_ += h.hdd_halves;
-    cdd_halves_ += h.cdd_halves;
-    if (n_ == 1 || o.high > highest_.value) highest_ = {o.high, d};
-    if (n_ == 1 || o.low < lowest_.value) lowest_ = {o.low, d};
-    high_ge_90_ += o.high >= 90;
-    high_le_32_ += o.high <= 32;
-    low_le_32_ += o.low <= 32;
-    low_le_0_ += o.low <= 0;
+    *s_.hdd += h.hdd_halves * 5;
+    *s_.cdd += h.cdd_halves * 5;
+    if (o.high > s_.highest->value) s_.highest = DatedValue{o.high, d};
+    if (o.low < s_.lowest->value) s_.lowest = DatedValue{o.low, d};
+    *s_.high_ge_90 += o.high >= 90;
+    *s_.high_le_32 += o.high <= 32;
+    *s_.low_le_32 += o.low <= 32;
+    *s_.low_le_0 += o.low <= 0;
     if (auto r = o.rain()) {
-        rain_ += *r;
-        if (*r > rain_most_.value) rain_most_ = {*r, d};
-        rain_ge_0_01_ += *r >= 1;
-        rain_ge_0_10_ += *r >= 10;
-        rain_ge_1_00_ += *r >= 100;
+        *s_.rain += *r;
+        if (*r > s_.rain_most->value) s_.rain_most = DatedValue{*r, d};
+        *s_.rain_ge_0_01 += *r >= 1;
+        *s_.rain_ge_0_10 += *r >= 10;
+        *s_.rain_ge_1_00 += *r >= 100;
     }
-    if (auto s = o.snow()) snow_ += *s;
+    if (auto sn = o.snow()) *s_.snow += *sn;
 }
 
 Summary SummaryBuilder::result() const {
-    Summary s;
-    s.records = n_;
-    if (n_ == 0) return s;
-    s.mean_high = rounded_div(sum_high_ * 10, n_);
-    s.mean_low = rounded_div(sum_low_ * 10, n_);
-    s.mean = rounded_div((sum_high_ + sum_low_) * 5, n_);
-    s.mean_humidity = rounded_div(sum_humidity_ * 10, n_);
-    s.hdd = hdd_halves_ * 5;
-    s.cdd = cdd_halves_ * 5;
-    s.highest = highest_;
-    s.lowest = lowest_;
-    s.high_ge_90 = high_ge_90_;
-    s.high_le_32 = high_le_32_;
-    s.low_le_32 = low_le_32_;
-    s.low_le_0 = low_le_0_;
-    s.rain = rain_;
-    s.rain_most = rain_most_;
-    s.rain_ge_0_01 = rain_ge_0_01_;
-    s.rain_ge_0_10 = rain_ge_0_10_;
-    s.rain_ge_1_00 = rain_ge_1_00_;
-    s.snow = snow_;
+    Summary s = s_;
+    if (s.records == 0) return s;
+    s.mean_high = rounded_div(sum_high_ * 10, s.records);
+    s.mean_low = rounded_div(sum_low_ * 10, s.records);
+    s.mean = rounded_div((sum_high_ + sum_low_) * 5, s.records);
+    s.mean_humidity = rounded_div(sum_humidity_ * 10, s.records);
     return s;
+}
+
+namespace {
+template <class T>
+std::optional<DatedValue> undated(const std::optional<T>& v) {
+    return v ? std::optional(DatedValue{static_cast<std::int64_t>(*v), std::nullopt}) : std::nullopt;
+}
+}  // namespace
+
+const std::vector<SummaryField>& summary_fields() {
+    static const std::vector<SummaryField> kFields = {
+        {"records", 0, false, [](const Summary& s) { return std::optional(DatedValue{s.records, std::nullopt}); }},
+        {"mean_high", 1, false, [](const Summary& s) { return undated(s.mean_high); }},
+        {"mean_low", 1, false, [](const Summary& s) { return undated(s.mean_low); }},
+        {"mean", 1, false, [](const Summary& s) { return undated(s.mean); }},
+        {"hdd", 1, false, [](const Summary& s) { return undated(s.hdd); }},
+        {"cdd", 1, false, [](const Summary& s) { return undated(s.cdd); }},
+        {"highest", 0, true, [](const Summary& s) { return s.highest; }},
+        {"lowest", 0, true, [](const Summary& s) { return s.lowest; }},
+        {"high_ge_90", 0, false, [](const Summary& s) { return undated(s.high_ge_90); }},
+        {"high_le_32", 0, false, [](const Summary& s) { return undated(s.high_le_32); }},
+        {"low_le_32", 0, false, [](const Summary& s) { return undated(s.low_le_32); }},
+        {"low_le_0", 0, false, [](const Summary& s) { return undated(s.low_le_0); }},
+        {"rain", 2, false, [](const Summary& s) { return undated(s.rain); }},
+        {"rain_most", 2, true, [](const Summary& s) { return s.rain_most; }},
+        {"rain_ge_0_01", 0, false, [](const Summary& s) { return undated(s.rain_ge_0_01); }},
+        {"rain_ge_0_10", 0, false, [](const Summary& s) { return undated(s.rain_ge_0_10); }},
+        {"rain_ge_1_00", 0, false, [](const Summary& s) { return undated(s.rain_ge_1_00); }},
+        {"snow", 2, false, [](const Summary& s) { return undated(s.snow); }},
+    };
+    return kFields;
 }
 
 MonthSummary month_summary(const Station& s, int year, int month) {
@@ -152,14 +176,10 @@ YearSummary year_summary(const Station& s, int year) {
     SummaryBuilder whole;
     for (int month = 1; month <= 12; ++month) {
         SummaryBuilder b;
-        if (s.records_in(year, month) > 0)
-            for (int day = 1; day <= days_in_month(year, month); ++day) {
-                Date d{year, month, day};
-                const Observation* o = s.day(d);
-                if (!o || !o->kept) continue;
-                b.add(d, *o);
-                whole.add(d, *o);
-            }
+        s.each_day(year, month, [&](const Date& d, const Observation& o) {
+            b.add(d, o);
+            whole.add(d, o);
+        });
         y.months.push_back({month, b.result()});
     }
     y.summary = whole.result();

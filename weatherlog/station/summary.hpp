@@ -79,14 +79,21 @@ public:
     Summary result() const;
 
 private:
-    int n_ = 0;
-    std::int64_t sum_high_ = 0, sum_low_ = 0, sum_humidity_ = 0, hdd_halves_ = 0, cdd_halves_ = 0;
-    DatedValue highest_, lowest_;
-    int high_ge_90_ = 0, high_le_32_ = 0, low_le_32_ = 0, low_le_0_ = 0;
-    std::int64_t rain_ = 0, snow_ = 0;
-    DatedValue rain_most_;
-    int rain_ge_0_01_ = 0, rain_ge_0_10_ = 0, rain_ge_1_00_ = 0;
+    Summary s_;  // the counts, totals and extremes so far; the means are worked out in result()
+    std::int64_t sum_high_ = 0, sum_low_ = 0, sum_humidity_ = 0;
 };
+
+// Each figure of a summary but the humidity, in the monthly form's order, as the JSON, the CSV
+// and the pages name and read it: its name, how its value reads (0 places: whole units, 1:
+// tenths, 2: hundredths), whether it is dated (a value with the day that holds it), and the
+// figure itself (nothing when absent; no date unless dated).
+struct SummaryField {
+    const char* key;  // "mean_high"
+    int places;
+    bool dated;
+    std::optional<DatedValue> (*of)(const Summary&);
+};
+const std::vector<SummaryField>& summary_fields();
 
 // A whole number divided and rounded half away from zero.
 std::int64_t rounded_div(std::int64_t num, std::int64_t den);

@@ -6,9 +6,6 @@ namespace nimbo::station {
 namespace {
 
 constexpr const char* kDayHeader = "date,high,low,mean,hdd,cdd,rain,snow,barometer,humidity,wind,speed,cover";
-constexpr const char* kSummaryHeader =
-    "records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,high_ge_90,high_le_32,low_le_32,"
-    "low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,rain_ge_0_10,rain_ge_1_00,snow";
 
 class Row {
 public:
@@ -18,8 +15,6 @@ public:
         text_ += field;
         return *this;
     }
-    template <class T>
-    Row& whole(std::optional<T> v) { return add(v ? std::to_string(*v) : ""); }
     Row& fixed(std::optional<std::int64_t> v, int places) { return add(v ? fixed_text(*v, places) : ""); }
     Row& dated(const std::optional<DatedValue>& v, int places) {
         fixed(v ? std::optional(v->value) : std::nullopt, places);
@@ -32,12 +27,22 @@ private:
     bool first_ = true;
 };
 
+// The summary's fields, a dated one as two columns: NAME and NAME_date.
+std::string summary_header() {
+    Row r;
+    for (const SummaryField& f : summary_fields()) {
+        r.add(f.key);
+        if (f.dated) r.add(std::string(f.key) + "_date");
+    }
+    return r.line("");
+}
+
 void add_summary(Row& r, const Summary& s) {
-    r.add(std::to_string(s.records)).fixed(s.mean_high, 1).fixed(s.mean_low, 1).fixed(s.mean, 1);
-    r.fixed(s.hdd, 1).fixed(s.cdd, 1).dated(s.highest, 0).dated(s.lowest, 0);
-    r.whole(s.high_ge_90).whole(s.high_le_32).whole(s.low_le_32).whole(s.low_le_0);
-    r.fixed(s.rain, 2).dated(s.rain_most, 2).whole(s.rain_ge_0_01).whole(s.rain_ge_0_10).whole(s.rain_ge_1_00);
-    r.fixed(s.snow, 2);
+    for (const SummaryField& f : summary_fields()) {
+        std::optional<DatedValue> v = f.of(s);
+        if (f.dated) r.dated(v, f.places);
+        else r.fixed(v ? std::optional(v->value) : std::nullopt, f.places);
+    }
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ std::string summary_csv(const MonthSummary& m, std::string_view line_end) {
 }
 
 std::string summary_csv(const YearSummary& y, std::string_view line_end) {
-    std::string out = "period," + std::string(kSummaryHeader) + std::string(line_end);
+    std::string out = "period," + summary_header() + std::string(line_end);
     for (const YearSummary::Month& m : y.months) {
         Row r;
         r.add(period_text(y.year, m.month));
