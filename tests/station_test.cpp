@@ -83,8 +83,8 @@ TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
     // as the terminal shows it.
     std::filesystem::create_directory("sub");
     Fields frost = day("12/07/23", 10, 5);
-    frost.cloud = "Cirr\x81s";
-    frost.comm = "<b>frost</b>";
+    frost[field_at("cloud")] = "Cirr\x81s";
+    frost[field_at("comment")] = "<b>frost</b>";
     write_month("sub/caf\x82", {frost});
     write_month("sub/later", {day("12/07/23", 20, 15), day("12/08/23", 30, 25)});
     auto s = load_directory("sub", nullptr);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "weatherlog/month_file.hpp"
@@ -49,6 +50,16 @@ template <class F>
 void each_field_value(const Fields& values, F f) {
     std::size_t i = 0;
     each_record_field([&](const auto& field) { f(field, values[i++]); });
+}
+
+// Where the field of the record table called name stands in Fields.
+inline std::size_t field_at(std::string_view name) {
+    std::size_t i = 0, at = kRecordFieldCount;
+    each_record_field([&](const auto& field) {
+        if (field.name == name) at = i;
+        ++i;
+    });
+    return at;
 }
 
 inline void expect_fields(const weather& w, const Fields& values) {
