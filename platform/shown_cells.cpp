@@ -58,6 +58,14 @@ long ShownCells::count_differing(const Screen& s, int r, const Cell& fill) const
     return n;
 }
 
+int ShownCells::blank_tail(int row) const {
+    const Cell* shown = shown_row(row);
+    int c = cols_;
+    if (c == 0 || shown[c - 1].ch != U' ') return c;
+    while (c > 0 && shown[c - 1].ch == U' ' && look_.shown_bg(shown[c - 1].bg) == look_.shown_bg(shown[cols_ - 1].bg)) --c;
+    return c;
+}
+
 FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cost) {
     FramePlan plan;
     width = std::clamp(width, 0, s.cols());
@@ -74,9 +82,16 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
     }
     if (cols_ == 0 || rows_ == 0) return plan;
 
-    // A clear would be in the blank of the model's last clear. Rows compare whole first: those
-    // the model has not changed since the last frame, and those that are all that blank.
+    // A clear would be in the blank of the model's last clear, where the terminal clears to it,
+    // else in the blank a clear leaves. Rows compare whole first: those the model has not changed
+    // since the last frame, and those that are all that blank.
     Cell fill{U' ', s.text_fg(), s.text_bg()};
+    if (!look_.clears_in_color && clear_cost >= 0) {
+        if (look_.plain_bg < 0)
+            clear_cost = -1;
+        else if (look_.shown_bg(fill.bg) != look_.shown_bg(static_cast<Color>(look_.plain_bg)))
+            fill.bg = static_cast<Color>(look_.plain_bg);
+    }
     if (fill_row_.size() != static_cast<std::size_t>(cols_) || fill_row_[0] != fill) fill_row_.assign(static_cast<std::size_t>(cols_), fill);
     std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
     long differing_rows = 0;

@@ -45,17 +45,17 @@ int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
 
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not, bool draw_colors) {
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
     std::string why;
-    if (!t->start(why)) {
+    if (!t->start(why, draw_colors)) {
         if (why_not) *why_not = why;
         return nullptr;
     }
     return t;
 }
 
-bool TerminalBackend::start(std::string& why_not) {
+bool TerminalBackend::start(std::string& why_not, bool draw_colors) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -66,12 +66,15 @@ bool TerminalBackend::start(std::string& why_not) {
     if (!why_not.empty()) return false;
     sig::install(out_fd_);
     TerminalCaps caps = TerminalCaps::loaded();
+    if (!draw_colors) caps.colors = 0;
     colors_ = caps.colors;
     initc_ = capability("initc");
     can_change_colors_ = capability_flag("ccc") && colors_ >= 256 && !initc_.empty();
-    if (colors_ > 0 && !caps.clear.empty())
-        erases_in_color_ = capability_flag("bce") || tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
+    // tmux erases in the current background, though its description does not say so.
+    if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) caps.bce = true;
+    erases_in_color_ = colors_ > 0 && caps.bce && !caps.clear.empty();
     writer_ = FrameWriter(caps, utf8_);
+    shown_.set_look(cell_look());
     read_size();
     bind_run_time_keys();
 
@@ -163,14 +166,40 @@ void TerminalBackend::draw_notice() {
 }
 
 Ink TerminalBackend::ink(const Cell& cell) const {
+    // Attributes the terminal lacks are not asked for.
     if (colors_ > 0) {
         TerminalColor fg = terminal_fg(cell.fg, colors_);
-        return Ink{fg.color, terminal_bg(cell.bg, colors_), fg.bold, false};
+        return Ink{fg.color, terminal_bg(cell.bg, colors_), fg.bold && !writer_.caps().bold.empty(), false};
     }
-    return Ink{-1, -1, false, is_pc_color(cell.bg) && cell.bg != 0};
+    return Ink{-1, -1, false, is_pc_color(cell.bg) && cell.bg != 0 && !writer_.caps().rev.empty()};
 }
 
-int TerminalBackend::clear_cost() const { return erases_in_color_ ? 16 : -1; }
+CellLook TerminalBackend::cell_look() const {
+    CellLook look;
+    for (Color c = 0; c < 16; ++c) {
+        Ink text = ink(Cell{U'x', c, 0}), back = ink(Cell{U' ', 7, c});
+        for (Color d = 0; d <= c; ++d) {
+            Ink other = ink(Cell{U'x', d, 0});
+            if (other.fg == text.fg && other.bold == text.bold) {
+                look.fg[c] = static_cast<std::uint8_t>(d);
+                break;
+            }
+        }
+        for (Color d = 0; d <= c; ++d) {
+            Ink other = ink(Cell{U' ', 7, d});
+            if (other.bg == back.bg && other.reverse == back.reverse) {
+                look.bg[c] = static_cast<std::uint8_t>(d);
+                break;
+            }
+        }
+        if (look.plain_bg < 0 && back.bg == -1 && !back.reverse) look.plain_bg = static_cast<int>(c);
+    }
+    look.other_colors = colors_ > 0;
+    look.clears_in_color = erases_in_color_;
+    return look;
+}
+
+int TerminalBackend::clear_cost() const { return writer_.caps().clear.empty() ? -1 : 16; }
 
 void TerminalBackend::present(const Screen& s) {
     if (restored_) return;
@@ -196,10 +225,15 @@ void TerminalBackend::present(const Screen& s) {
     }
     for (const CellRun& run : plan.runs) {
         writer_.move(run.row, run.col);
+        drawn_.clear();
         for (int i = 0; i < run.count; ++i) {
             const Cell& cell = shown_.at(run.row, run.col + i);
-            writer_.put(cell.ch, ink(cell));
+            drawn_.push_back({cell.ch, ink(cell)});
         }
+        // Erasing to the end of the line reaches the window's edge: only where the model does.
+        int end = run.col + run.count;
+        bool blank_to_end = width == cols_ && drawn_.back().ch == U' ' && shown_.blank_tail(run.row) < end;
+        writer_.put_cells(drawn_.data(), run.count, blank_to_end);
     }
     if (shown) {
         writer_.move(std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
