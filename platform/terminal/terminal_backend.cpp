@@ -40,9 +40,6 @@ void write_all(int fd, std::string_view bytes) {
     if (!bytes.empty()) nimbo::write_all(::write, fd, bytes.data(), bytes.size());
 }
 
-// 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
-int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
-
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not, bool draw_colors) {
@@ -78,11 +75,18 @@ bool TerminalBackend::start(std::string& why_not, bool draw_colors) {
     read_size();
     bind_run_time_keys();
 
+    // Palette entries in the description's form, or in the standard one inside tmux, which
+    // takes it though its description has none; xterm and tmux take every entry in one sequence.
     if (can_change_colors_) {
         palette_reset_ = capability("oc");
         if (palette_reset_.empty()) palette_reset_ = "\033]104\007";
+        palette_sequence_ = PaletteSequence::from_description(
+            [&](int n, int r, int g, int b) { return with_parameters(initc_, n, r, g, b); });
+        palette_sequence_.set_several(xterm_ || tmux_);
     } else if (tmux_) {
         palette_reset_ = "\033]104\033\\";
+        palette_sequence_ = PaletteSequence::standard();
+        palette_sequence_.set_several(true);
     }
     sig::set_palette_reset_bytes(palette_reset_);
     // Leaving, in the ordinary way or from a signal handler: cancel a sequence cut short, then
@@ -133,7 +137,15 @@ void TerminalBackend::take_terminal(bool first_time) {
     writer_.forget();
 }
 
-void TerminalBackend::emit(std::string_view bytes) { write_all(out_fd_, bytes); }
+void TerminalBackend::emit(std::string_view bytes) {
+    pending_ += bytes;
+    flush();
+}
+
+void TerminalBackend::flush() {
+    write_all(out_fd_, pending_);
+    pending_.clear();
+}
 
 void TerminalBackend::read_size() {
     struct winsize ws{};
@@ -161,7 +173,8 @@ void TerminalBackend::draw_notice() {
         writer_.move(top + i, left);
         for (int k = 0; k < len && left + k < cols_; ++k) writer_.put(static_cast<unsigned char>(text[i][k]), Ink{});
     }
-    write_all(out_fd_, writer_.out());
+    pending_ += writer_.out();
+    flush();
     writer_.out().clear();
 }
 
@@ -239,10 +252,11 @@ void TerminalBackend::present(const Screen& s) {
         writer_.move(std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
         writer_.show_cursor(true);
     }
-    // The cells, then the picture over them, in one write.
+    // What is pending, the cells, then the picture over them, in one write.
     std::string& out = writer_.out();
     out += picture_;
-    write_all(out_fd_, out);
+    pending_ += out;
+    flush();
     out.clear();
     if (!picture_.empty()) {
         picture_.clear();
@@ -295,6 +309,7 @@ bool TerminalBackend::read_input(int wait_ms) {
 
 Event TerminalBackend::poll(int timeout_ms) {
     if (restored_) return Event{EventKind::Closed};
+    if (!pending_.empty()) flush();
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
@@ -361,33 +376,21 @@ std::int64_t TerminalBackend::wall_seconds() { return static_cast<std::int64_t>(
 
 bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     if (restored_ || colors_ < 256) return false;
-    auto rgb = [&](std::size_t i, int shift) { return (palette[i] >> shift) & 0xFFu; };
-    if (can_change_colors_) {
-        std::string out;
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            out += with_parameters(initc_, static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)),
-                                   to_permille(rgb(i, 0)));
-        // xterm repaints a changed palette when a byte other than a palette change follows: save
-        // and restore the cursor, which changes nothing else.
-        out += "\0337\0338";
-        emit(out);
-    } else if (tmux_) {
-        // One sequence carrying every entry, so the pane is repainted once per load.
-        std::string osc = "\033]4";
-        osc.reserve(palette.size() * 20 + 8);
-        char entry[40];
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            std::snprintf(entry, sizeof entry, ";%zu;rgb:%02x/%02x/%02x", i, rgb(i, 16), rgb(i, 8), rgb(i, 0));
-            osc += entry;
-        }
-        osc += "\033\\";
-        emit(osc);
+    if (!can_change_colors_ && !tmux_) return false;
+    // The step goes out with what follows it (the request for an answer, which paces the steps),
+    // in one write; one sequence carrying every entry is repainted once.
+    if (palette_sequence_.usable()) {
+        palette_sequence_.append(pending_, palette);
     } else {
-        return false;
+        auto rgb = [&](std::size_t i, int shift) { return PaletteSequence::to_permille((palette[i] >> shift) & 0xFFu); };
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            pending_ += with_parameters(initc_, static_cast<int>(i), rgb(i, 16), rgb(i, 8), rgb(i, 0));
     }
+    // xterm repaints a changed palette when a byte other than a palette change follows: save and
+    // restore the cursor, which changes nothing else.
+    if (can_change_colors_) pending_ += "\0337\0338";
     palette_changed_ = true;
     sig::set_palette_changed(true);
-    tcdrain(out_fd_);  // one step's bytes are out before the next is made
     return true;
 }
 
@@ -410,6 +413,7 @@ void TerminalBackend::reset_palette() {
 
 void TerminalBackend::restore() {
     if (restored_) return;
+    if (!sig::is_left()) flush();
     reset_palette();
     // An answer still on its way would land on the shell's screen.
     if (!sig::is_left()) take_pixel_answer(true);

@@ -17,6 +17,7 @@
 #include "platform/key_decoder.hpp"
 #include "platform/shown_cells.hpp"
 #include "platform/terminal/frame_writer.hpp"
+#include "platform/terminal/palette_sequence.hpp"
 #include "platform/terminal/pixel_detect.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
@@ -66,7 +67,8 @@ private:
     // the bytes that take the display (alternate screen, keypad; first_time: xterm's settings
     // saved first).
     void take_terminal(bool first_time);
-    void emit(std::string_view bytes);  // control bytes, straight to the terminal
+    void emit(std::string_view bytes);  // control bytes, after what is pending, to the terminal
+    void flush();  // what is pending, to the terminal
     void read_size();
     Event resized();
     // Waits up to wait_ms (negative: no limit) for input or a signal, and feeds what it reads to
@@ -104,6 +106,8 @@ private:
     FrameWriter writer_;
     std::vector<FrameWriter::Drawn> drawn_;  // one run's cells, for the writer
     std::string enter_, initc_;
+    PaletteSequence palette_sequence_;
+    std::string pending_;  // bytes for the terminal that go with the next write
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
