@@ -36,10 +36,12 @@ DEFAULT = -1  # the terminal's default colour
 # The tests' terminal model (tests/terminal_model.cpp), through its replay tool.
 
 class Replay:
-    def __init__(self, tool, rows, cols):
+    def __init__(self, tool, rows, cols, tmux=False):
         self.p = subprocess.Popen([tool], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.rows, self.cols = rows, cols
         self.ask(b"size %d %d\n" % (cols, rows))
+        if tmux:
+            self.ask(b"tmux-rules\n")  # inside tmux: a repeat after a UTF-8 character writes nothing
 
     def ask(self, command, payload=b""):
         self.p.stdin.write(command + payload)
@@ -285,7 +287,7 @@ class Session:
             os.chdir(workdir)
             os.execve(prog, [prog], env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        self.model = Replay(tool, rows, cols)
+        self.model = Replay(tool, rows, cols, tmux)
         self.rows, self.cols = rows, cols
         self.sent = bytearray()  # everything the program wrote
 
@@ -412,9 +414,9 @@ def same_screen(a, b):
     return visible(a) == visible(b) and shown_cursor(a) == shown_cursor(b)
 
 
-def check_least(tool, rows, cols, sent, t, least):
+def check_least(tool, rows, cols, tmux, sent, t, least):
     """Whether the least bytes, sent where the program's frame began, draw the program's screen."""
-    m = Replay(tool, rows, cols)
+    m = Replay(tool, rows, cols, tmux)
     try:
         m.feed(sent[:t.start] + b"\033[m")
         m.feed(least)
@@ -441,7 +443,7 @@ def report(prog, tool, sizes, terminals, repeat, dump):
                 dumped["%dx%d %s" % (cols, rows, term)] = {t.name: visible(t.after) for t in found}
                 for t in found:
                     least = least_drawing(t.after, t.before, prof, rows, cols)
-                    if not check_least(tool, rows, cols, sent, t, least):
+                    if not check_least(tool, rows, cols, tmux, sent, t, least):
                         print("WARNING: %s at %dx%d on %s: the least drawing does not draw the program's screen" % (
                             t.name, cols, rows, term))
                     ratio = (t.end - t.start) / max(1, len(least))

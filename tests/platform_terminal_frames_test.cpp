@@ -3,7 +3,8 @@
 // changed, or a clear first; cells written, repeated or erased), on a terminal that erases in
 // colour and repeats characters, on one that does neither, on one with eight colours, on one with
 // none (whose description asks for padding), on one whose colours are switched off, and inside
-// tmux, whose description does not say it erases in colour though it does. A frame that changes
+// tmux, whose description does not say it erases in colour though it does, and which repeats no
+// UTF-8 character whatever TERM says. A frame that changes
 // little writes little, and on a terminal without colours a change of colours alone writes little.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -175,6 +176,7 @@ Replay replay(const Case& c) {
     Replay r;
     if (pid < 0) return r;
     TerminalModel model(c.cols, c.rows);
+    if (c.tmux) model.use_tmux_rules();
     std::size_t fed = 0, at_last_marker = 0;
     model.on_marker = [&](const std::string& marker) {
         Shown shown{{}, model.cursor_row(), model.cursor_col(), model.cursor_visible(), fed - at_last_marker - marker.size() - 4};
@@ -277,11 +279,12 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalFrames,
                                            Case{"vt100", false, 80, 25}, Case{"vt100", false, 132, 43},
                                            Case{"xterm-256color", false, 80, 25, false}, Case{"linux", false, 80, 25},
                                            Case{"screen-256color", false, 80, 25},
-                                           Case{"tmux-256color", true, 80, 25},
+                                           Case{"tmux-256color", true, 80, 25}, Case{"xterm-256color", true, 80, 25},
                                            Case{"tmux-256color", true, 132, 43}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.term) + "_" + std::to_string(info.param.cols) +
-                                                (info.param.colors ? "" : "_without_colors");
+                                                (info.param.colors ? "" : "_without_colors") +
+                                                (info.param.tmux && info.param.term[0] == 'x' ? "_in_tmux" : "");
                              for (char& ch : name) {
                                  if (ch == '-') ch = '_';
                              }

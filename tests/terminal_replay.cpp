@@ -2,6 +2,7 @@
 // input and answers each with one line of JSON on standard output.
 //
 //   size COLS ROWS     a new terminal of that size, as a terminal starts
+//   tmux-rules         the terminal follows tmux's rules where they differ from xterm's
 //   feed N             then N bytes the terminal is sent; answers {"answers": "..."}, what the
 //                      terminal sent back (to the device attributes request)
 //   text               {"text": "..."}: the rows' characters joined by newlines
@@ -42,6 +43,8 @@ int main() {
             if (cols <= 0 || rows <= 0 || cols > 10000 || rows > 10000) return 2;
             model = std::make_unique<TerminalModel>(cols, rows);
             hook();
+        } else if (command == "tmux-rules") {
+            model->use_tmux_rules();
         } else if (command == "feed") {
             std::size_t n = 0;
             std::cin >> n;

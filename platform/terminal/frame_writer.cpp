@@ -186,7 +186,8 @@ void FrameWriter::put_cells(const Drawn* cells, int n, bool blank_to_end) {
         set_ink(ink, blank);
         std::size_t char_bytes = ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
         std::size_t written = char_bytes * static_cast<std::size_t>(k);
-        std::string rep = rep_.usable && repeats_well(ch) && k > 1 ? rep_(k - 1) : std::string();
+        bool repeats = repeats_well(ch) && (ch < 0x80 || !caps_.rep_ascii_only);
+        std::string rep = rep_.usable && repeats && k > 1 ? rep_(k - 1) : std::string();
         bool erase = blank && erasable(ink);
         bool to_end = erase && j == n && blank_to_end && !caps_.el.empty() && col + k <= cols_;
         std::string ech;

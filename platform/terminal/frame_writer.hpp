@@ -21,6 +21,7 @@ struct TerminalCaps {
     std::string ech, el, rep;
     bool am = false, xenl = false;
     bool bce = false;  // erasing fills with the current background
+    bool rep_ascii_only = false;  // rep repeats plain ASCII only (tmux: not after a UTF-8 character)
     // Colours drawn (0: none; the cells show only their characters and, in reverse video, a
     // background other than black). Setting it to 0 draws as on a terminal without colours.
     int colors = 0;

@@ -67,8 +67,11 @@ bool TerminalBackend::start(std::string& why_not, bool draw_colors) {
     colors_ = caps.colors;
     initc_ = capability("initc");
     can_change_colors_ = capability_flag("ccc") && colors_ >= 256 && !initc_.empty();
-    // tmux erases in the current background, though its description does not say so.
+    // tmux erases in the current background, though its description does not say so; whatever
+    // TERM says, it repeats only plain ASCII characters, and GNU screen none.
     if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) caps.bce = true;
+    if (tmux_) caps.rep_ascii_only = true;
+    if (std::getenv("STY") != nullptr) caps.rep.clear();
     erases_in_color_ = colors_ > 0 && caps.bce && !caps.clear.empty();
     writer_ = FrameWriter(caps, utf8_);
     shown_.set_look(cell_look());
@@ -341,7 +344,7 @@ Event TerminalBackend::poll(int timeout_ms) {
         if (closed_) return Event{EventKind::Closed};
         int wait = -1;
         if (timeout_ms >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
             wait = static_cast<int>(std::max<std::int64_t>(left, 0));
         }
         if (!read_input(wait)) return Event{};
