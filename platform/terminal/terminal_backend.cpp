@@ -148,6 +148,8 @@ void TerminalBackend::emit(std::string_view bytes) {
 void TerminalBackend::flush() {
     write_all(out_fd_, pending_);
     pending_.clear();
+    if (reset_pending_ && !palette_changed_) sig::set_palette_changed(false);
+    reset_pending_ = false;
 }
 
 void TerminalBackend::read_size() {
@@ -408,16 +410,17 @@ bool TerminalBackend::request_answer() {
 
 void TerminalBackend::reset_palette() {
     if (restored_ || !palette_changed_) return;
-    emit(palette_reset_);
-    tcdrain(out_fd_);
+    // With the next frame, in the same write; until it is out, a signal handler resets too.
+    pending_ += palette_reset_;
     palette_changed_ = false;
-    sig::set_palette_changed(false);
+    reset_pending_ = true;
 }
 
 void TerminalBackend::restore() {
     if (restored_) return;
-    if (!sig::is_left()) flush();
     reset_palette();
+    flush();
+    tcdrain(out_fd_);
     // An answer still on its way would land on the shell's screen.
     if (!sig::is_left()) take_pixel_answer(true);
     restored_ = true;

@@ -108,6 +108,7 @@ private:
     std::string enter_, initc_;
     PaletteSequence palette_sequence_;
     std::string pending_;  // bytes for the terminal that go with the next write
+    bool reset_pending_ = false;  // pending_ holds the palette's reset
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;
