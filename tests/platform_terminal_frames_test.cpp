@@ -32,14 +32,16 @@ void print_at(Screen& s, int row, int col, std::string_view text) {
     s.write(text);
 }
 
-void main_menu(Screen& s) {
-    s.clear(1, 15);
+void menu_in(Screen& s, Color fg, Color bg) {
+    s.clear(fg, bg);
     print_at(s, 1, 33, "MAIN MENU");
     print_at(s, 3, 12, "Current DataBase: december            DataBase Records: 12");
     print_at(s, 4, 8, std::string(63, '~'));
     for (int i = 0; i < 7; ++i) print_at(s, 5 + i, 25, std::string("[") + static_cast<char>('A' + i) + "] A choice.");
     print_at(s, 13, 28, "Your Choice...");
 }
+
+void main_menu(Screen& s) { menu_in(s, 1, 15); }
 
 void database_menu(Screen& s) {
     s.clear(0, 3);
@@ -101,14 +103,7 @@ const Frame kFrames[] = {
      }},
     {"the first menu again", main_menu},
     {"the same menu drawn anew", main_menu, 8},
-    {"the same menu in colours that show alike without colours", [](Screen& s) {
-         s.clear(4, 7);
-         print_at(s, 1, 33, "MAIN MENU");
-         print_at(s, 3, 12, "Current DataBase: december            DataBase Records: 12");
-         print_at(s, 4, 8, std::string(63, '~'));
-         for (int i = 0; i < 7; ++i) print_at(s, 5 + i, 25, std::string("[") + static_cast<char>('A' + i) + "] A choice.");
-         print_at(s, 13, 28, "Your Choice...");
-     }, -1, 8},
+    {"the same menu in colours that show alike without colours", [](Screen& s) { menu_in(s, 4, 7); }, -1, 8},
     {"a row of one character and a line with a long blank tail", [](Screen& s) {
          s.clear(7, 0);
          print_at(s, 3, 0, std::string(static_cast<std::size_t>(s.cols()), '~'));
