@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cwchar>
-#include <functional>
 
 #include "platform/terminal/terminal_description.hpp"
 #include "platform/utf8.hpp"
@@ -40,11 +39,14 @@ TerminalCaps TerminalCaps::loaded() {
 
 namespace {
 
-// The form of a sequence whose expansion for count n is lead + before + (n + shift) + after, for
-// every n: read from two expansions.
-template <class Form>
-Form count_form(const std::function<std::string(int)>& expand, std::string_view lead, int shift) {
-    Form form;
+// Characters a terminal repeats as written: plain ASCII and the block elements.
+bool repeats_well(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || (ch >= 0x2580 && ch <= 0x259F); }
+
+}  // namespace
+
+FrameWriter::CountForm FrameWriter::count_form(const std::function<std::string(int)>& expand, std::string_view lead,
+                                               int shift) {
+    CountForm form;
     constexpr int kProbe = 54321;
     std::string probe = expand(kProbe - shift);
     std::string digits = std::to_string(kProbe);
@@ -57,20 +59,15 @@ Form count_form(const std::function<std::string(int)>& expand, std::string_view 
     return form;
 }
 
-// Characters a terminal repeats as written: plain ASCII and the block elements.
-bool repeats_well(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || (ch >= 0x2580 && ch <= 0x259F); }
-
-}  // namespace
-
 FrameWriter::FrameWriter(TerminalCaps caps, bool utf8) : caps_(std::move(caps)), utf8_(utf8) {
     for (int n = 0; n < 256 && n < caps_.colors; ++n) {
         setaf_.push_back(with_parameters(caps_.setaf, n));
         setab_.push_back(with_parameters(caps_.setab, n));
     }
     if (!caps_.ech.empty())
-        ech_ = count_form<CountForm>([&](int n) { return with_parameters(caps_.ech, n); }, "", 0);
+        ech_ = count_form([&](int n) { return with_parameters(caps_.ech, n); }, "", 0);
     if (!caps_.rep.empty())
-        rep_ = count_form<CountForm>([&](int n) { return with_parameters(caps_.rep, 'x', n); }, "x", -1);
+        rep_ = count_form([&](int n) { return with_parameters(caps_.rep, 'x', n); }, "x", -1);
 }
 
 void FrameWriter::forget() {

@@ -8,7 +8,9 @@
 #ifndef NIMBO_BACKENDS
 #error "backend headers are for the program's entry point and the tests only"
 #endif
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nimbo {
@@ -73,6 +75,9 @@ private:
         bool usable = false;        // the description's sequence has that form
         std::string operator()(int n) const { return before + std::to_string(n) + after; }
     };
+    // The form of a sequence whose expansion for count n is lead + before + (n + shift) + after,
+    // read from two expansions.
+    static CountForm count_form(const std::function<std::string(int)>& expand, std::string_view lead, int shift);
     static char32_t drawable(char32_t ch);
     void append_char(char32_t ch);
     bool erasable(const Ink& ink) const { return !ink.reverse && (caps_.bce || ink.bg == -1); }
