@@ -80,6 +80,8 @@ private:
     // that differ from fill after a clear, else those that differ from what is shown.
     void update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs);
     long count_differing(const Screen& s, int r, const Cell& fill) const;
+    // Whether row r shows only blanks that look like blank.
+    bool shows_blank(int r, const Cell& blank) const;
 
     CellLook look_;
     bool known_ = false;
@@ -89,6 +91,7 @@ private:
     std::vector<Cell> shown_;  // what was handed on
     std::vector<Cell> fill_row_;  // a row of the blank a clear would leave
     std::vector<char> plain_;  // per row: shows nothing but `plain_fill_` (left so by a clear)
+    std::vector<char> uniform_;  // per row not plain: shows only blanks that look like its first
     Cell plain_fill_;
     std::vector<Cell> plain_row_;  // a row of `plain_fill_`
 };
