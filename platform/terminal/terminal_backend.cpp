@@ -314,7 +314,6 @@ bool TerminalBackend::read_input(int wait_ms) {
 
 Event TerminalBackend::poll(int timeout_ms) {
     if (restored_) return Event{EventKind::Closed};
-    if (!pending_.empty()) flush();
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
@@ -335,6 +334,9 @@ Event TerminalBackend::poll(int timeout_ms) {
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
+                // What was held for the terminal belonged to the palette the stop put back.
+                pending_.clear();
+                reset_pending_ = false;
                 take_terminal(false);
                 sig::entered();
                 if (palette_changed_) palette_changed_ = false, sig::set_palette_changed(false);
@@ -344,6 +346,7 @@ Event TerminalBackend::poll(int timeout_ms) {
         }
         if (sig::take_resized()) return resized();
         if (closed_) return Event{EventKind::Closed};
+        if (!pending_.empty()) flush();  // before waiting, once the terminal is surely the program's
         int wait = -1;
         if (timeout_ms >= 0) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
