@@ -13,23 +13,14 @@ namespace nimbo {
 namespace {
 
 TerminalCaps xterm_like() {
-    TerminalCaps c;
-    c.cup = "\033[%i%p1%d;%p2%dH";
-    c.hpa = "\033[%i%p1%dG";
-    c.vpa = "\033[%i%p1%dd";
-    c.cuf = "\033[%p1%dC";
-    c.cuf1 = "\033[C";
-    c.cr = "\r";
-    c.clear = "\033[H\033[2J";
-    c.sgr0 = "\033[m";
-    c.setaf = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-    c.setab = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-    c.ech = "\033[%p1%dX";
-    c.el = "\033[K";
-    c.rep = "%p1%c\033[%p2%{1}%-%db";
-    c.am = c.xenl = c.bce = true;
-    c.colors = 256;
-    return c;
+    return TerminalCaps{.cup = "\033[%i%p1%d;%p2%dH", .hpa = "\033[%i%p1%dG", .vpa = "\033[%i%p1%dd",
+                        .cuf = "\033[%p1%dC", .cuf1 = "\033[C", .cr = "\r", .clear = "\033[H\033[2J", .sgr0 = "\033[m",
+                        .bold = "\033[1m", .rev = "\033[7m",
+                        .setaf = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+                        .setab = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+                        .civis = "\033[?25l", .cnorm = "\033[?25h", .smam = "\033[?7h", .rmam = "\033[?7l",
+                        .ech = "\033[%p1%dX", .el = "\033[K", .rep = "%p1%c\033[%p2%{1}%-%db",
+                        .am = true, .xenl = true, .bce = true, .rep_ascii_only = false, .colors = 256};
 }
 
 struct CellsRun {
