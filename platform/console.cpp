@@ -112,9 +112,10 @@ bool Console::await_frame() {
             break;
         take(backend_->poll(static_cast<int>(std::max<std::int64_t>(until - now, 1))));
     }
-    // A step on time keeps the frame clock's beat; a late one starts it again from itself.
+    // A step less than a frame late (a wake-up a little after its time, an answer that came a
+    // little late) keeps the frame clock's beat; a later one starts it again from itself.
     std::int64_t now = backend_->now_ms() * per_ms;
-    next_step_ = (now - next_step_ < per_ms ? next_step_ : now) + frame;
+    next_step_ = (now - next_step_ < frame ? next_step_ : now) + frame;
     return true;
 }
 

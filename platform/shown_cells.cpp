@@ -19,9 +19,22 @@ bool same_bytes(const Cell* a, const Cell* b, int n) {
 
 }  // namespace
 
+bool ShownCells::shows_blank(int r, const Cell& blank) const {
+    std::size_t i = static_cast<std::size_t>(r);
+    return plain_[i] ? look_.same(plain_fill_, blank) : uniform_[i] && look_.same(shown_[index(r, 0)], blank);
+}
+
 void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vector<CellRun>& runs) {
     const Cell* row = s.row_cells(r);
     Cell* shown = &shown_[index(r, 0)];
+    std::size_t i = static_cast<std::size_t>(r);
+    // A row the model holds as its clear left it, shown as blanks that look the same: nothing to
+    // compare cell by cell.
+    if (fill == nullptr && known_row_ && s.row_cleared(r) && shows_blank(r, s.clear_blank())) {
+        uniform_[i] = 1;
+        std::memcpy(&model_[index(r, 0)], row, static_cast<std::size_t>(cols_) * sizeof(Cell));
+        return;
+    }
     int start = -1, last = -1;
     for (int c = 0; c < cols_; ++c) {
         if (fill != nullptr) {
@@ -49,13 +62,26 @@ void ShownCells::update_row(const Screen& s, int r, const Cell* fill, std::vecto
     }
     if (start >= 0) runs.push_back({r, start, last - start + 1});
     std::memcpy(&model_[index(r, 0)], row, static_cast<std::size_t>(cols_) * sizeof(Cell));
+    bool uniform = shown[0].ch == U' ';
+    for (int c = 1; uniform && c < cols_; ++c)
+        uniform = shown[c].ch == U' ' && look_.shown_bg(shown[c].bg) == look_.shown_bg(shown[0].bg);
+    uniform_[i] = uniform;
 }
 
 long ShownCells::count_differing(const Screen& s, int r, const Cell& fill) const {
+    if (s.row_cleared(r)) return look_.same(s.clear_blank(), fill) ? 0 : cols_;
     const Cell* row = s.row_cells(r);
     long n = 0;
     for (int c = 0; c < cols_; ++c) n += same_on_screen(row[c], fill) ? 0 : 1;
     return n;
+}
+
+int ShownCells::blank_tail(int row) const {
+    const Cell* shown = shown_row(row);
+    int c = cols_;
+    if (c == 0 || shown[c - 1].ch != U' ') return c;
+    while (c > 0 && shown[c - 1].ch == U' ' && look_.shown_bg(shown[c - 1].bg) == look_.shown_bg(shown[cols_ - 1].bg)) --c;
+    return c;
 }
 
 FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cost) {
@@ -69,14 +95,22 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
         model_.assign(area, Cell{});
         shown_.assign(area, Cell{});
         plain_.assign(static_cast<std::size_t>(height), 0);
+        uniform_.assign(static_cast<std::size_t>(height), 0);
         known_ = true;
         plan.whole = true;
     }
     if (cols_ == 0 || rows_ == 0) return plan;
 
-    // A clear would be in the blank of the model's last clear. Rows compare whole first: those
-    // the model has not changed since the last frame, and those that are all that blank.
+    // A clear would be in the blank of the model's last clear, where the terminal clears to it,
+    // else in the blank a clear leaves. Rows compare whole first: those the model has not changed
+    // since the last frame, and those that are all that blank.
     Cell fill{U' ', s.text_fg(), s.text_bg()};
+    if (!look_.clears_in_color && clear_cost >= 0) {
+        if (look_.plain_bg < 0)
+            clear_cost = -1;
+        else if (look_.shown_bg(fill.bg) != look_.shown_bg(static_cast<Color>(look_.plain_bg)))
+            fill.bg = static_cast<Color>(look_.plain_bg);
+    }
     if (fill_row_.size() != static_cast<std::size_t>(cols_) || fill_row_[0] != fill) fill_row_.assign(static_cast<std::size_t>(cols_), fill);
     std::vector<char> differs(static_cast<std::size_t>(rows_)), blank(static_cast<std::size_t>(rows_));
     long differing_rows = 0;
@@ -111,6 +145,7 @@ FramePlan ShownCells::next(const Screen& s, int width, int height, int clear_cos
             long changed = 0;
             for (int r = 0; r < rows_ && changed <= bound; ++r) {
                 if (!differs[static_cast<std::size_t>(r)]) continue;
+                if (s.row_cleared(r) && shows_blank(r, s.clear_blank())) continue;
                 const Cell* row = s.row_cells(r);
                 const Cell* shown = shown_row(r);
                 for (int c = 0; c < cols_; ++c) changed += same_on_screen(row[c], shown[c]) ? 0 : 1;

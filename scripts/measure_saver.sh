@@ -2,10 +2,12 @@
 # Measures the screen saver in tmux and in xterm at 80x25, 200x60 and 400x120: palette steps per
 # second, bytes sent per step, the CPU the program and the terminal use while it runs, and how
 # long a key takes to bring the main menu back. Both ways of turning the palette are measured:
-# palette loads, and repainting the changed cells (the redraw fallback).
+# palette loads, and repainting the changed cells (the redraw fallback); and beside them a bare
+# pacer (tests/bench/palette_pacer.cpp, built next to the program) sending the same 256 entries
+# at 70 Hz in one sequence and nothing else, the least such an animation costs.
 #
-#   scripts/measure_saver.sh [program] [seconds] [terminals] [sizes]
-#   e.g. scripts/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120"
+#   scripts/measure_saver.sh [program] [seconds] [terminals] [sizes] [modes]
+#   e.g. scripts/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120" "palette redraw pacer"
 #
 # tmux: the program's server (term-cpu), and an outer tmux attached to it standing in for the
 # user's terminal (display-cpu; tmux shows a pane's palette only to a client); palette loads are
@@ -25,10 +27,10 @@ prog=$(realpath "${1:-build/nimbolarium}")
 secs=${2:-5}
 terminals=${3:-tmux xterm}
 sizes=${4:-80x25 200x60 400x120}
+modes=${5:-palette redraw pacer}
 tries=${tries:-3}
 dir=$(mktemp -d)
 conf=$(realpath tests/e2e)
-hz=$(getconf CLK_TCK)
 source tests/e2e/xterm_helpers.bash
 on_exit 'rm -rf "$dir"'
 tmux_server inner "$conf/saver_inner.conf"
@@ -38,6 +40,13 @@ sym=$(nm "$prog" | awk '/_remapallpalette/ && !found {print $3; found = 1}')
 event=probe_nimbolarium:saverstep
 perf probe -q -d "$event" 2>/dev/null || true
 perf probe -q -x "$prog" --add "saverstep=$sym"
+pacer=$(dirname "$prog")/tests/palette_pacer
+pacer_event=probe_palette_pacer:pacerstep
+if [[ " $modes " == *" pacer "* ]]; then
+    cmake --build "$(dirname "$prog")" --target palette_pacer >/dev/null
+    perf probe -q -d "$pacer_event" 2>/dev/null || true
+    perf probe -q -x "$pacer" --add "pacerstep=pacer_step"
+fi
 
 stop_terminals() {
     outer kill-server 2>/dev/null || true
@@ -48,15 +57,17 @@ stop_terminals() {
     sleep 0.2
 }
 on_exit 'perf probe -q -d "$event" 2>/dev/null'
+on_exit 'perf probe -q -d "$pacer_event" 2>/dev/null'
 
 # xterm-256color without the capabilities that change colours: the program repaints instead.
 mkdir -p "$dir/terminfo"
 infocmp -x xterm-256color | sed -e 's/\bccc, //; s/\binitc=[^,]*, //; s/\boc=[^,]*, //' >"$dir/plain.src"
 tic -x -o "$dir/terminfo" "$dir/plain.src" 2>/dev/null
 
-cpu_ticks() {
+# CPU time in nanoseconds, from the scheduler's count (finer than the clock ticks of /proc/PID/stat).
+cpu_ns() {
     local n=0 p
-    for p in "$@"; do n=$((n + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done
+    for p in "$@"; do n=$((n + $(awk '{print $1}' "/proc/$p/schedstat"))); done
     echo "$n"
 }
 written() { awk '/^wchar/ {print $2}' "/proc/$1/io"; }
@@ -73,9 +84,11 @@ wait_white() {
 start_tmux() {
     local cols=$1 rows=$2 mode=$3 env_prefix="LANG=C.UTF-8 LC_ALL=C.UTF-8"
     [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
-    inner new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $prog"
+    local run=$prog
+    [ "$mode" = pacer ] && run=$pacer
+    inner new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $run"
     outer new-session -d -x "$cols" -y "$rows" "env -u TMUX tmux -L ${TMUX_SOCKET[inner]} attach -t main"
-    wait_tmux "MAIN MENU"
+    if [ "$mode" = pacer ]; then sleep 1; else wait_tmux "MAIN MENU"; fi
     pid=$(inner display -p -t main '#{pane_pid}')
     term_pid=$(inner display -p '#{pid}')
     display_pid=$(outer display -p '#{pid}')
@@ -86,10 +99,12 @@ start_xterm() {
     local xserver=${X_PIDS[-1]}
     if [ "$mode" = redraw ]; then
         TERMINFO="$dir/terminfo" x_xterm "$cols" "$rows" "$prog"
+    elif [ "$mode" = pacer ]; then
+        x_xterm "$cols" "$rows" "$pacer" xterm
     else
         x_xterm "$cols" "$rows" "$prog"
     fi
-    wait_white
+    if [ "$mode" = pacer ]; then sleep 1; else wait_white; fi
     pid=$(pgrep -P "$X_XTERM" | head -1)
     term_pid=$X_XTERM
     display_pid=$xserver
@@ -116,34 +131,43 @@ printf '%-6s %-8s %-8s %8s %11s %9s %9s %12s %14s\n' term size mode steps/s byte
 for term in $terminals; do
     for size in $sizes; do
         cols=${size%x*} rows=${size#*x}
-        for mode in palette redraw; do
+        for mode in $modes; do
             "start_$term" "$cols" "$rows" "$mode"
-            press "$term" E
-            sleep 7.5  # the notice's six seconds, then the saver runs
+            probe=$event
+            if [ "$mode" = pacer ]; then
+                probe=$pacer_event
+            else
+                press "$term" E
+                sleep 7.5  # the notice's six seconds, then the saver runs
+            fi
             tp=$(date +%s.%N)
-            perf stat -I 50 -x, -e "$event" -p "$pid" -o "$dir/steps" -- sleep $((secs + 2)) &
+            perf stat -I 50 -x, -e "$probe" -p "$pid" -o "$dir/steps" -- sleep $((secs + 2)) &
             perf_pid=$!
             sleep 1
             # shellcheck disable=SC2086
-            ta=$(date +%s.%N) c0=$(cpu_ticks "$pid") t0=$(cpu_ticks "$term_pid") d0=$(cpu_ticks "$display_pid") w0=$(written "$pid")
+            ta=$(date +%s.%N) c0=$(cpu_ns "$pid") t0=$(cpu_ns "$term_pid") d0=$(cpu_ns "$display_pid") w0=$(written "$pid")
             sleep "$secs"
-            tb=$(date +%s.%N) c1=$(cpu_ticks "$pid") t1=$(cpu_ticks "$term_pid") d1=$(cpu_ticks "$display_pid") w1=$(written "$pid")
+            tb=$(date +%s.%N) c1=$(cpu_ns "$pid") t1=$(cpu_ns "$term_pid") d1=$(cpu_ns "$display_pid") w1=$(written "$pid")
             wait "$perf_pid"
             steps=$(awk -F, -v a="$ta" -v b="$tb" -v p="$tp" '$1 + 0 > 0 && $1 + p > a && $1 + p <= b {n += $2} END {print n + 0}' "$dir/steps")
             window=$(awk -v a="$ta" -v b="$tb" 'BEGIN {print b - a}')
 
-            lat=$(key_to_menu "$term")
-            for ((try = 1; try < tries; try++)); do
-                press "$term" E
-                sleep 7.5
-                lat+=" $(key_to_menu "$term")"
-            done
-            latency=$(tr ' ' '\n' <<<"$lat" | sort -n | awk '{v[NR] = $1} END {printf "%d (max %d)", v[int((NR + 1) / 2)], v[NR]}')
+            if [ "$mode" = pacer ]; then
+                latency=-
+            else
+                lat=$(key_to_menu "$term")
+                for ((try = 1; try < tries; try++)); do
+                    press "$term" E
+                    sleep 7.5
+                    lat+=" $(key_to_menu "$term")"
+                done
+                latency=$(tr ' ' '\n' <<<"$lat" | sort -n | awk '{v[NR] = $1} END {printf "%d (max %d)", v[int((NR + 1) / 2)], v[NR]}')
+            fi
             awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v d=$((d1 - d0)) -v secs="$window" \
-                -v hz="$hz" -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
+                -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
                 per = s > 0 ? w / s : 0
-                printf "%-6s %-8s %-8s %8.0f %11.0f %8.0f%% %8.0f%% %11.0f%% %14s ms\n", term, size, mode, s / secs, per,
-                    100 * c / hz / secs, 100 * t / hz / secs, 100 * d / hz / secs, lat
+                printf "%-6s %-8s %-8s %8.1f %11.0f %8.2f%% %8.1f%% %11.1f%% %14s ms\n", term, size, mode, s / secs, per,
+                    100 * c / 1e9 / secs, 100 * t / 1e9 / secs, 100 * d / 1e9 / secs, lat
             }'
             stop_terminals
         done

@@ -1,6 +1,7 @@
 // nimbolarium: a weather station program for the amateur observer.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,13 @@
 
 namespace {
 
+// Colours are drawn unless the user asked for none (NO_COLOR set and not empty): then the screen
+// is drawn as on a terminal whose description has none.
+bool colors_wanted() {
+    const char* no = std::getenv("NO_COLOR");
+    return no == nullptr || *no == '\0';
+}
+
 // Draws what a command asks on the terminal, which is given back before any message.
 int draw_on_terminal(const std::function<int(std::string&)>& draw) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -22,7 +30,7 @@ int draw_on_terminal(const std::function<int(std::string&)>& draw) {
         return 1;
     }
     std::string why;
-    std::unique_ptr<nimbo::Backend> backend = nimbo::TerminalBackend::open(&why);
+    std::unique_ptr<nimbo::Backend> backend = nimbo::TerminalBackend::open(&why, colors_wanted());
     if (!backend) {
         std::fprintf(stderr, "nimbolarium: %s; cannot draw a chart\n", why.c_str());
         return 1;
@@ -50,7 +58,7 @@ int main(int argc, char** argv) {
     bool on_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (on_terminal) {
         std::string why_not;
-        backend = nimbo::TerminalBackend::open(&why_not);
+        backend = nimbo::TerminalBackend::open(&why_not, colors_wanted());
         if (!backend) std::fprintf(stderr, "nimbolarium: %s; showing plain text\n", why_not.c_str());
     }
     if (!backend) backend = std::make_unique<nimbo::StreamBackend>(STDIN_FILENO, stdout, on_terminal);

@@ -77,3 +77,57 @@ TEST(ShownCells, WithoutAColourClearEverythingIsHandedOnAtFirst) {
 
 }  // namespace
 }  // namespace nimbo
+
+namespace nimbo {
+namespace {
+
+// A terminal without colours: every background but black shows in reverse video, no foreground
+// shows, and a clear leaves the black blank only.
+CellLook without_colors() {
+    CellLook look;
+    look.fg.fill(0);
+    look.bg.fill(1);
+    look.bg[0] = 0;
+    look.other_colors = false;
+    look.clears_in_color = false;
+    look.plain_bg = 0;
+    return look;
+}
+
+TEST(ShownCells, CellsCompareAsTheTerminalShowsThem) {
+    Screen s(80, 25);
+    s.clear(1, 15);
+    s.write("MENU");
+    ShownCells shown;
+    shown.set_look(without_colors());
+    FramePlan first = shown.next(s, 80, 25, kClearCost);
+    // The clear cannot fill in reverse video: it leaves the black blank, and every cell goes.
+    EXPECT_TRUE(first.whole && first.clear);
+    EXPECT_EQ(first.fill.bg, 0u);
+    EXPECT_EQ(first.runs.size(), 25u);
+
+    struct Change {
+        const char* what;
+        void (*edit)(Screen&);
+        std::vector<CellRun> runs;
+    } changes[] = {
+        {"other colours that show alike", [](Screen& t) {
+             t.clear(4, 7);
+             t.write("MENU");
+         }, {}},
+        {"a palette background, shown as black", [](Screen& t) { t.at(2, 3) = Cell{U' ', 7, palette_color(40)}; }, {{2, 3, 1}}},
+        {"a letter", [](Screen& t) { t.at(2, 5) = Cell{U'x', 2, 9}; }, {{2, 5, 1}}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.edit(s);
+        FramePlan plan = shown.next(s, 80, 25, kClearCost);
+        EXPECT_FALSE(plan.clear);
+        EXPECT_EQ(plan.runs, c.runs);
+    }
+    EXPECT_EQ(shown.blank_tail(2), 6);
+    EXPECT_EQ(shown.blank_tail(0), 4);
+}
+
+}  // namespace
+}  // namespace nimbo

@@ -1,8 +1,11 @@
 // The terminal backend's output replayed through a model of the terminal: after every frame the
 // terminal shows what the screen model holds, however the frame was drawn (only the cells that
-// changed, or a clear first), on a terminal that erases in colour, on one that does not, on one
-// with eight colours, on one with none (whose description asks for padding), and inside tmux, whose description does not say it erases in colour though
-// it does. A frame that changes little writes little.
+// changed, or a clear first; cells written, repeated or erased), on a terminal that erases in
+// colour and repeats characters, on one that does neither, on one with eight colours, on one with
+// none (whose description asks for padding), on one whose colours are switched off, and inside
+// tmux, whose description does not say it erases in colour though it does, and which repeats no
+// UTF-8 character whatever TERM says. A frame that changes
+// little writes little, and on a terminal without colours a change of colours alone writes little.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -29,14 +32,16 @@ void print_at(Screen& s, int row, int col, std::string_view text) {
     s.write(text);
 }
 
-void main_menu(Screen& s) {
-    s.clear(1, 15);
+void menu_in(Screen& s, Color fg, Color bg) {
+    s.clear(fg, bg);
     print_at(s, 1, 33, "MAIN MENU");
     print_at(s, 3, 12, "Current DataBase: december            DataBase Records: 12");
     print_at(s, 4, 8, std::string(63, '~'));
     for (int i = 0; i < 7; ++i) print_at(s, 5 + i, 25, std::string("[") + static_cast<char>('A' + i) + "] A choice.");
     print_at(s, 13, 28, "Your Choice...");
 }
+
+void main_menu(Screen& s) { menu_in(s, 1, 15); }
 
 void database_menu(Screen& s) {
     s.clear(0, 3);
@@ -50,6 +55,7 @@ struct Frame {
     const char* what;
     void (*draw)(Screen&);
     int most_bytes = -1;  // what the frame may cost at most, written to the terminal; -1: no bound
+    int most_bytes_without_colors = -1;  // the same, on a terminal that shows no colours
 };
 
 const Frame kFrames[] = {
@@ -97,12 +103,26 @@ const Frame kFrames[] = {
      }},
     {"the first menu again", main_menu},
     {"the same menu drawn anew", main_menu, 8},
+    {"the same menu in colours that show alike without colours", [](Screen& s) { menu_in(s, 4, 7); }, -1, 8},
+    {"a row of one character and a line with a long blank tail", [](Screen& s) {
+         s.clear(7, 0);
+         print_at(s, 3, 0, std::string(static_cast<std::size_t>(s.cols()), '~'));
+         print_at(s, 5, 2, "short");
+         s.set_text_colors(15, 1);
+         print_at(s, 7, 4, std::string(40, ' ') + "x" + std::string(20, ' ') + "\u2588\u2588\u2588\u2588\u2588\u2588");
+     }},
+    {"the tail of that line blanked, and the rule cut short", [](Screen& s) {
+         s.set_text_colors(7, 0);
+         print_at(s, 7, 30, std::string(static_cast<std::size_t>(s.cols() - 30), ' '));
+         print_at(s, 3, 10, std::string(static_cast<std::size_t>(s.cols() - 10), ' '));
+     }},
 };
 
 struct Case {
     const char* term;
     bool tmux;
     int cols, rows;
+    bool colors = true;  // drawn in colours, where the terminal has them
 };
 
 // What one frame left on the terminal.
@@ -136,7 +156,7 @@ Replay replay(const Case& c) {
             setenv("TMUX", "/tmp/terminal-model,1,0", 1);
         else
             unsetenv("TMUX");
-        auto terminal = TerminalBackend::open();
+        auto terminal = TerminalBackend::open(nullptr, c.colors);
         if (!terminal) _exit(3);
         Screen s(c.cols, c.rows);
         for (std::size_t k = 0; k < std::size(kFrames); ++k) {
@@ -151,6 +171,7 @@ Replay replay(const Case& c) {
     Replay r;
     if (pid < 0) return r;
     TerminalModel model(c.cols, c.rows);
+    if (c.tmux) model.use_tmux_rules();
     std::size_t fed = 0, at_last_marker = 0;
     model.on_marker = [&](const std::string& marker) {
         Shown shown{{}, model.cursor_row(), model.cursor_col(), model.cursor_visible(), fed - at_last_marker - marker.size() - 4};
@@ -206,7 +227,7 @@ class TerminalFrames : public ::testing::TestWithParam<Case> {};
 TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
     const Case& c = GetParam();
     std::string term = c.term;
-    int colors = term == "xterm" ? 8 : term == "vt100" ? 0 : 256;
+    int colors = !c.colors || term == "vt100" ? 0 : term == "xterm" || term == "linux" ? 8 : 256;
     Replay r = replay(c);
     ASSERT_FALSE(r.timed_out);
     ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "child status " << r.status << (WIFSIGNALED(r.status) ? " signal " + std::to_string(WTERMSIG(r.status)) : "");
@@ -241,20 +262,24 @@ TEST_P(TerminalFrames, ShowWhatTheScreenModelHolds) {
             EXPECT_EQ(shown.cursor_row, s.cursor_row());
             EXPECT_EQ(shown.cursor_col, s.cursor_col());
         }
-        if (kFrames[k].most_bytes >= 0) {
-            EXPECT_LE(shown.bytes, static_cast<std::size_t>(kFrames[k].most_bytes));
+        int most = colors == 0 && kFrames[k].most_bytes_without_colors >= 0 ? kFrames[k].most_bytes_without_colors : kFrames[k].most_bytes;
+        if (most >= 0) {
+            EXPECT_LE(shown.bytes, static_cast<std::size_t>(most));
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalFrames,
                          ::testing::Values(Case{"xterm-256color", false, 80, 25}, Case{"xterm", false, 80, 25},
-                                           Case{"vt100", false, 80, 25},
+                                           Case{"vt100", false, 80, 25}, Case{"vt100", false, 132, 43},
+                                           Case{"xterm-256color", false, 80, 25, false}, Case{"linux", false, 80, 25},
                                            Case{"screen-256color", false, 80, 25},
-                                           Case{"tmux-256color", true, 80, 25},
+                                           Case{"tmux-256color", true, 80, 25}, Case{"xterm-256color", true, 80, 25},
                                            Case{"tmux-256color", true, 132, 43}),
                          [](const auto& info) {
-                             std::string name = std::string(info.param.term) + "_" + std::to_string(info.param.cols);
+                             std::string name = std::string(info.param.term) + "_" + std::to_string(info.param.cols) +
+                                                (info.param.colors ? "" : "_without_colors") +
+                                                (info.param.tmux && info.param.term[0] == 'x' ? "_in_tmux" : "");
                              for (char& ch : name) {
                                  if (ch == '-') ch = '_';
                              }

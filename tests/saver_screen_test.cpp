@@ -132,6 +132,7 @@ TEST(SaverPacing, StepsComeNoFasterThanTheDisplayShowsThem) {
         {true, 0, 14, 15, 14, 15, false},  // one step a frame
         {false, 0, 14, 15, 14, 15, false},
         {true, 40, 40, 40, 40, 40, false},  // as fast as the display answers
+        {true, 20, 20, 20, 14, 25, false},  // a little late: the frame clock keeps its beat
         {false, 100, 100, 100, 100, 100, false},
         {true, -1, 250, 264, 14, 15, true},  // one request waits out its time, then the frame clock
         {false, -1, 250, 264, 14, 15, true},

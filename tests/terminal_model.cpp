@@ -134,7 +134,7 @@ void TerminalModel::put(char32_t ch) {
     TermCell cell = pen_;
     cell.ch = ch;
     row[static_cast<std::size_t>(x_)] = cell;
-    last_ = ch;
+    last_ = tmux_rules_ && ch >= 0x80 ? 0 : ch;
     if (x_ < cols_ - 1)
         ++x_;
     else if (autowrap_)
@@ -233,7 +233,7 @@ void TerminalModel::csi(const std::string& body, char final) {
     case 'X': erase(y_, x_, x_ + arg(0)); break;
     case 'b':
         // Repeats the last character as far as the end of the line; wraps after it as writing does.
-        for (int i = 0, room = wrap_pending_ ? 0 : cols_ - x_; i < std::min(arg(0), room); ++i) put(last_);
+        for (int i = 0, room = wrap_pending_ || last_ == 0 ? 0 : cols_ - x_; i < std::min(arg(0), room); ++i) put(last_);
         keeps_wrap = true;
         break;
     case '@':

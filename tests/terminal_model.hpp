@@ -2,7 +2,8 @@
 // what xterm and tmux do (cursor moves, autowrap at the right margin, erasing in the current
 // background with no foreground, scroll regions, inserting and deleting, repeating the last
 // character to the end of the line, colours), so a test can compare what the terminal ends up
-// showing with what was meant. Device-control strings (ESC P ... ESC \) are handed to a callback:
+// showing with what was meant. With tmux's rules, a character repeated must be plain ASCII (tmux
+// repeats nothing after a UTF-8 character). Device-control strings (ESC P ... ESC \) are handed to a callback:
 // tests write them between frames as markers. It answers the device attributes request as a
 // terminal without graphics does.
 #pragma once
@@ -26,6 +27,7 @@ public:
     TerminalModel(int cols, int rows);
 
     void feed(std::string_view bytes);
+    void use_tmux_rules() { tmux_rules_ = true; }
 
     const TermCell& at(int row, int col) const { return grid()[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
     int cols() const { return cols_; }
@@ -62,7 +64,8 @@ private:
     bool wrap_pending_ = false, autowrap_ = true, insert_ = false, cursor_visible_ = true;
     TermCell pen_;  // colours for what is written next
     int top_ = 0, bottom_;
-    char32_t last_ = 0;
+    char32_t last_ = 0;  // the character a repeat writes; 0: none
+    bool tmux_rules_ = false;
     struct Saved {
         int y = 0, x = 0;
         TermCell pen;

@@ -26,11 +26,37 @@ TerminalCaps TerminalCaps::loaded() {
     c.cnorm = capability("cnorm");
     c.smam = capability("smam");
     c.rmam = capability("rmam");
+    c.ech = capability("ech");
+    c.el = capability("el");
+    c.rep = capability("rep");
     c.am = capability_flag("am");
     c.xenl = capability_flag("xenl");
+    c.bce = capability_flag("bce");
     int n = capability_number("colors");
-    c.colors = n > 0 && !c.setaf.empty() && !c.setab.empty() && !colors_refused() ? n : 0;
+    c.colors = n > 0 && !c.setaf.empty() && !c.setab.empty() ? n : 0;
     return c;
+}
+
+namespace {
+
+// Characters a terminal repeats as written: plain ASCII and the block elements.
+bool repeats_well(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || (ch >= 0x2580 && ch <= 0x259F); }
+
+}  // namespace
+
+FrameWriter::CountForm FrameWriter::count_form(const std::function<std::string(int)>& expand, std::string_view lead,
+                                               int shift) {
+    CountForm form;
+    constexpr int kProbe = 54321;
+    std::string probe = expand(kProbe - shift);
+    std::string digits = std::to_string(kProbe);
+    if (probe.compare(0, lead.size(), lead) != 0) return form;
+    std::size_t at = probe.find(digits, lead.size());
+    if (at == std::string::npos) return form;
+    form.before = probe.substr(lead.size(), at - lead.size());
+    form.after = probe.substr(at + digits.size());
+    form.usable = expand(7 - shift) == std::string(lead) + form(7);
+    return form;
 }
 
 FrameWriter::FrameWriter(TerminalCaps caps, bool utf8) : caps_(std::move(caps)), utf8_(utf8) {
@@ -38,6 +64,10 @@ FrameWriter::FrameWriter(TerminalCaps caps, bool utf8) : caps_(std::move(caps)),
         setaf_.push_back(with_parameters(caps_.setaf, n));
         setab_.push_back(with_parameters(caps_.setab, n));
     }
+    if (!caps_.ech.empty())
+        ech_ = count_form([&](int n) { return with_parameters(caps_.ech, n); }, "", 0);
+    if (!caps_.rep.empty())
+        rep_ = count_form([&](int n) { return with_parameters(caps_.rep, 'x', n); }, "x", -1);
 }
 
 void FrameWriter::forget() {
@@ -84,6 +114,13 @@ void FrameWriter::clear(const Ink& ink) {
 
 void FrameWriter::move(int row, int col) {
     if (row == row_ && col == col_) return;
+    out_ += move_sequence(row, col);
+    row_ = row;
+    col_ = col;
+}
+
+std::string FrameWriter::move_sequence(int row, int col) const {
+    if (row == row_ && col == col_) return {};
     std::string best = with_parameters(caps_.cup, row, col);
     auto consider = [&](std::string s) {
         if (!s.empty() && s.size() < best.size()) best = std::move(s);
@@ -100,9 +137,87 @@ void FrameWriter::move(int row, int col) {
             consider(caps_.cr + with_parameters(caps_.vpa, row));
         }
     }
-    out_ += best;
-    row_ = row;
-    col_ = col;
+    return best;
+}
+
+char32_t FrameWriter::drawable(char32_t ch) {
+    return ch > 0x10FFFF || wcwidth(static_cast<wchar_t>(ch)) != 1 ? U'?' : ch;
+}
+
+void FrameWriter::append_char(char32_t ch) {
+    if (utf8_ || ch < 0x80) {
+        append_utf8(out_, ch);
+        return;
+    }
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+    if (n == static_cast<std::size_t>(-1))
+        out_ += '?';
+    else
+        out_.append(bytes, n);
+}
+
+void FrameWriter::put_cells(const Drawn* cells, int n, bool blank_to_end) {
+    for (int i = 0; i < n;) {
+        if (row_ < 0) {  // gone past the margin: the rest as single cells
+            put(cells[i].ch, cells[i].ink);
+            ++i;
+            continue;
+        }
+        char32_t ch = drawable(cells[i].ch);
+        const Ink& ink = cells[i].ink;
+        bool blank = ch == U' ';
+        int j = i + 1;
+        while (j < n && drawable(cells[j].ch) == ch &&
+               (blank ? cells[j].ink.bg == ink.bg && cells[j].ink.reverse == ink.reverse : cells[j].ink == ink))
+            ++j;
+        int k = j - i, col = col_;
+        // Where writing the bottom-right cell needs the margin turned off, that cell goes alone.
+        if (k > 1 && row_ == rows_ - 1 && col + k >= cols_ && caps_.am && !caps_.xenl) --k, --j;
+        if (k == 1 && !(blank && j == n && blank_to_end)) {
+            put(ch, ink);
+            ++i;
+            continue;
+        }
+        set_ink(ink, blank);
+        std::size_t char_bytes = ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+        std::size_t written = char_bytes * static_cast<std::size_t>(k);
+        bool repeats = repeats_well(ch) && (ch < 0x80 || !caps_.rep_ascii_only);
+        std::string rep = rep_.usable && repeats && k > 1 ? rep_(k - 1) : std::string();
+        bool erase = blank && erasable(ink);
+        bool to_end = erase && j == n && blank_to_end && !caps_.el.empty() && col + k <= cols_;
+        std::string ech;
+        if (erase && !caps_.ech.empty()) {
+            ech = ech_.usable ? ech_(k) : with_parameters(caps_.ech, k);
+            // Erasing leaves the cursor where it was: on to the next cell to write.
+            if (j < n) ech += move_sequence(row_, col + k);
+        }
+        std::size_t best = written;
+        enum { Write, Repeat, Erase, EraseLine } how = Write;
+        if (!rep.empty() && char_bytes + rep.size() < best) best = char_bytes + rep.size(), how = Repeat;
+        if (!ech.empty() && ech.size() < best) best = ech.size(), how = Erase;
+        if (to_end && caps_.el.size() <= best) how = EraseLine;
+        switch (how) {
+        case Write:
+            for (int m = 0; m < k; ++m) put(ch, ink);
+            break;
+        case Repeat:
+            put(ch, ink);
+            out_ += rep;
+            if (col + k >= cols_)
+                row_ = -1;
+            else
+                col_ = col + k;
+            break;
+        case Erase:
+            out_ += ech;  // with the move after it, if any
+            col_ = j < n ? col + k : col;
+            break;
+        case EraseLine: out_ += caps_.el; break;
+        }
+        i = j;
+    }
 }
 
 void FrameWriter::put(char32_t ch, const Ink& ink) {
@@ -115,21 +230,10 @@ void FrameWriter::put(char32_t ch, const Ink& ink) {
         row_ = -1;
         return;
     }
-    wchar_t w = static_cast<wchar_t>(ch);
-    if (ch > 0x10FFFF || wcwidth(w) != 1) ch = U'?';
+    ch = drawable(ch);
     set_ink(ink, ch == U' ');
     if (margin_off) out_ += caps_.rmam;
-    if (utf8_ || ch < 0x80) {
-        append_utf8(out_, ch);
-    } else {
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
-        if (n == static_cast<std::size_t>(-1))
-            out_ += '?';
-        else
-            out_.append(bytes, n);
-    }
+    append_char(ch);
     if (margin_off) out_ += caps_.smam;
     // After the last column the cursor waits at the margin or has gone on, by the terminal's
     // rules: the next move is made from nowhere.

@@ -40,22 +40,19 @@ void write_all(int fd, std::string_view bytes) {
     if (!bytes.empty()) nimbo::write_all(::write, fd, bytes.data(), bytes.size());
 }
 
-// 0..255 as the library's 0..1000, rounded up so that its scaling back gives the same value.
-int to_permille(unsigned v) { return static_cast<int>((v * 1000 + 254) / 255); }
-
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not) {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string* why_not, bool draw_colors) {
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
     std::string why;
-    if (!t->start(why)) {
+    if (!t->start(why, draw_colors)) {
         if (why_not) *why_not = why;
         return nullptr;
     }
     return t;
 }
 
-bool TerminalBackend::start(std::string& why_not) {
+bool TerminalBackend::start(std::string& why_not, bool draw_colors) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // printed numbers keep "." whatever the locale
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -66,20 +63,33 @@ bool TerminalBackend::start(std::string& why_not) {
     if (!why_not.empty()) return false;
     sig::install(out_fd_);
     TerminalCaps caps = TerminalCaps::loaded();
+    if (!draw_colors) caps.colors = 0;
     colors_ = caps.colors;
     initc_ = capability("initc");
     can_change_colors_ = capability_flag("ccc") && colors_ >= 256 && !initc_.empty();
-    if (colors_ > 0 && !caps.clear.empty())
-        erases_in_color_ = capability_flag("bce") || tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0);
+    // tmux erases in the current background, though its description does not say so; whatever
+    // TERM says, it repeats only plain ASCII characters, and GNU screen none.
+    if (tmux_ || (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) caps.bce = true;
+    if (tmux_) caps.rep_ascii_only = true;
+    if (std::getenv("STY") != nullptr) caps.rep.clear();
+    erases_in_color_ = colors_ > 0 && caps.bce && !caps.clear.empty();
     writer_ = FrameWriter(caps, utf8_);
+    shown_.set_look(cell_look());
     read_size();
     bind_run_time_keys();
 
+    // Palette entries in the description's form, or in the standard one inside tmux, which
+    // takes it though its description has none; xterm and tmux take every entry in one sequence.
     if (can_change_colors_) {
         palette_reset_ = capability("oc");
         if (palette_reset_.empty()) palette_reset_ = "\033]104\007";
+        palette_sequence_ = PaletteSequence::from_description(
+            [&](int n, int r, int g, int b) { return with_parameters(initc_, n, r, g, b); });
+        palette_sequence_.set_several(xterm_ || tmux_);
     } else if (tmux_) {
         palette_reset_ = "\033]104\033\\";
+        palette_sequence_ = PaletteSequence::standard();
+        palette_sequence_.set_several(true);
     }
     sig::set_palette_reset_bytes(palette_reset_);
     // Leaving, in the ordinary way or from a signal handler: cancel a sequence cut short, then
@@ -131,7 +141,17 @@ void TerminalBackend::take_terminal(bool first_time) {
     writer_.forget();
 }
 
-void TerminalBackend::emit(std::string_view bytes) { write_all(out_fd_, bytes); }
+void TerminalBackend::emit(std::string_view bytes) {
+    pending_ += bytes;
+    flush();
+}
+
+void TerminalBackend::flush() {
+    write_all(out_fd_, pending_);
+    pending_.clear();
+    if (reset_pending_ && !palette_changed_) sig::set_palette_changed(false);
+    reset_pending_ = false;
+}
 
 void TerminalBackend::read_size() {
     struct winsize ws{};
@@ -159,19 +179,46 @@ void TerminalBackend::draw_notice() {
         writer_.move(top + i, left);
         for (int k = 0; k < len && left + k < cols_; ++k) writer_.put(static_cast<unsigned char>(text[i][k]), Ink{});
     }
-    write_all(out_fd_, writer_.out());
+    pending_ += writer_.out();
+    flush();
     writer_.out().clear();
 }
 
 Ink TerminalBackend::ink(const Cell& cell) const {
+    // Attributes the terminal lacks are not asked for.
     if (colors_ > 0) {
         TerminalColor fg = terminal_fg(cell.fg, colors_);
-        return Ink{fg.color, terminal_bg(cell.bg, colors_), fg.bold, false};
+        return Ink{fg.color, terminal_bg(cell.bg, colors_), fg.bold && !writer_.caps().bold.empty(), false};
     }
-    return Ink{-1, -1, false, is_pc_color(cell.bg) && cell.bg != 0};
+    return Ink{-1, -1, false, is_pc_color(cell.bg) && cell.bg != 0 && !writer_.caps().rev.empty()};
 }
 
-int TerminalBackend::clear_cost() const { return erases_in_color_ ? 16 : -1; }
+CellLook TerminalBackend::cell_look() const {
+    CellLook look;
+    for (Color c = 0; c < 16; ++c) {
+        Ink text = ink(Cell{U'x', c, 0}), back = ink(Cell{U' ', 7, c});
+        for (Color d = 0; d <= c; ++d) {
+            Ink other = ink(Cell{U'x', d, 0});
+            if (other.fg == text.fg && other.bold == text.bold) {
+                look.fg[c] = static_cast<std::uint8_t>(d);
+                break;
+            }
+        }
+        for (Color d = 0; d <= c; ++d) {
+            Ink other = ink(Cell{U' ', 7, d});
+            if (other.bg == back.bg && other.reverse == back.reverse) {
+                look.bg[c] = static_cast<std::uint8_t>(d);
+                break;
+            }
+        }
+        if (look.plain_bg < 0 && back.bg == -1 && !back.reverse) look.plain_bg = static_cast<int>(c);
+    }
+    look.other_colors = colors_ > 0;
+    look.clears_in_color = erases_in_color_;
+    return look;
+}
+
+int TerminalBackend::clear_cost() const { return writer_.caps().clear.empty() ? -1 : 16; }
 
 void TerminalBackend::present(const Screen& s) {
     if (restored_) return;
@@ -197,19 +244,25 @@ void TerminalBackend::present(const Screen& s) {
     }
     for (const CellRun& run : plan.runs) {
         writer_.move(run.row, run.col);
+        drawn_.clear();
         for (int i = 0; i < run.count; ++i) {
             const Cell& cell = shown_.at(run.row, run.col + i);
-            writer_.put(cell.ch, ink(cell));
+            drawn_.push_back({cell.ch, ink(cell)});
         }
+        // Erasing to the end of the line reaches the window's edge: only where the model does.
+        int end = run.col + run.count;
+        bool blank_to_end = width == cols_ && drawn_.back().ch == U' ' && shown_.blank_tail(run.row) < end;
+        writer_.put_cells(drawn_.data(), run.count, blank_to_end);
     }
     if (shown) {
         writer_.move(std::min(s.cursor_row(), height - 1), std::min(s.cursor_col(), width - 1));
         writer_.show_cursor(true);
     }
-    // The cells, then the picture over them, in one write.
+    // What is pending, the cells, then the picture over them, in one write.
     std::string& out = writer_.out();
     out += picture_;
-    write_all(out_fd_, out);
+    pending_ += out;
+    flush();
     out.clear();
     if (!picture_.empty()) {
         picture_.clear();
@@ -282,6 +335,9 @@ Event TerminalBackend::poll(int timeout_ms) {
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
+                // What was held for the terminal belonged to the palette the stop put back.
+                pending_.clear();
+                reset_pending_ = false;
                 take_terminal(false);
                 sig::entered();
                 if (palette_changed_) palette_changed_ = false, sig::set_palette_changed(false);
@@ -291,9 +347,10 @@ Event TerminalBackend::poll(int timeout_ms) {
         }
         if (sig::take_resized()) return resized();
         if (closed_) return Event{EventKind::Closed};
+        if (!pending_.empty()) flush();  // before waiting, once the terminal is surely the program's
         int wait = -1;
         if (timeout_ms >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
             wait = static_cast<int>(std::max<std::int64_t>(left, 0));
         }
         if (!read_input(wait)) return Event{};
@@ -328,33 +385,21 @@ std::int64_t TerminalBackend::wall_seconds() { return static_cast<std::int64_t>(
 
 bool TerminalBackend::load_palette(const PaletteRgb& palette) {
     if (restored_ || colors_ < 256) return false;
-    auto rgb = [&](std::size_t i, int shift) { return (palette[i] >> shift) & 0xFFu; };
-    if (can_change_colors_) {
-        std::string out;
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            out += with_parameters(initc_, static_cast<int>(i), to_permille(rgb(i, 16)), to_permille(rgb(i, 8)),
-                                   to_permille(rgb(i, 0)));
-        // xterm repaints a changed palette when a byte other than a palette change follows: save
-        // and restore the cursor, which changes nothing else.
-        out += "\0337\0338";
-        emit(out);
-    } else if (tmux_) {
-        // One sequence carrying every entry, so the pane is repainted once per load.
-        std::string osc = "\033]4";
-        osc.reserve(palette.size() * 20 + 8);
-        char entry[40];
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            std::snprintf(entry, sizeof entry, ";%zu;rgb:%02x/%02x/%02x", i, rgb(i, 16), rgb(i, 8), rgb(i, 0));
-            osc += entry;
-        }
-        osc += "\033\\";
-        emit(osc);
+    if (!can_change_colors_ && !tmux_) return false;
+    // The step goes out with what follows it (the request for an answer, which paces the steps),
+    // in one write; one sequence carrying every entry is repainted once.
+    if (palette_sequence_.usable()) {
+        palette_sequence_.append(pending_, palette);
     } else {
-        return false;
+        auto rgb = [&](std::size_t i, int shift) { return PaletteSequence::to_permille((palette[i] >> shift) & 0xFFu); };
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            pending_ += with_parameters(initc_, static_cast<int>(i), rgb(i, 16), rgb(i, 8), rgb(i, 0));
     }
+    // xterm repaints a changed palette when a byte other than a palette change follows: save and
+    // restore the cursor, which changes nothing else.
+    if (can_change_colors_) pending_ += "\0337\0338";
     palette_changed_ = true;
     sig::set_palette_changed(true);
-    tcdrain(out_fd_);  // one step's bytes are out before the next is made
     return true;
 }
 
@@ -369,15 +414,17 @@ bool TerminalBackend::request_answer() {
 
 void TerminalBackend::reset_palette() {
     if (restored_ || !palette_changed_) return;
-    emit(palette_reset_);
-    tcdrain(out_fd_);
+    // With the next frame, in the same write; until it is out, a signal handler resets too.
+    pending_ += palette_reset_;
     palette_changed_ = false;
-    sig::set_palette_changed(false);
+    reset_pending_ = true;
 }
 
 void TerminalBackend::restore() {
     if (restored_) return;
     reset_palette();
+    flush();
+    tcdrain(out_fd_);
     // An answer still on its way would land on the shell's screen.
     if (!sig::is_left()) take_pixel_answer(true);
     restored_ = true;

@@ -17,6 +17,7 @@
 #include "platform/key_decoder.hpp"
 #include "platform/shown_cells.hpp"
 #include "platform/terminal/frame_writer.hpp"
+#include "platform/terminal/palette_sequence.hpp"
 #include "platform/terminal/pixel_detect.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 
@@ -26,8 +27,9 @@ class TerminalBackend : public Backend {
 public:
     // The terminal on in_fd/out_fd (standard input and output); nullptr, with the reason in
     // *why_not, when TERM is unset, unknown to the terminal library or names a terminal that
-    // cannot place the cursor.
-    static std::unique_ptr<TerminalBackend> open(std::string* why_not = nullptr);
+    // cannot place the cursor. With draw_colors false the screen is drawn as on a terminal
+    // without colours, whatever the description says (TerminalCaps::colors 0).
+    static std::unique_ptr<TerminalBackend> open(std::string* why_not = nullptr, bool draw_colors = true);
     ~TerminalBackend() override;
 
     void present(const Screen&) override;
@@ -59,13 +61,14 @@ public:
 
 private:
     TerminalBackend() = default;
-    bool start(std::string& why_not);
+    bool start(std::string& why_not, bool draw_colors);
     void bind_run_time_keys();
     // The terminal's modes for the program (characters one at a time, no echo, signals kept), and
     // the bytes that take the display (alternate screen, keypad; first_time: xterm's settings
     // saved first).
     void take_terminal(bool first_time);
-    void emit(std::string_view bytes);  // control bytes, straight to the terminal
+    void emit(std::string_view bytes);  // control bytes, after what is pending, to the terminal
+    void flush();  // what is pending, to the terminal
     void read_size();
     Event resized();
     // Waits up to wait_ms (negative: no limit) for input or a signal, and feeds what it reads to
@@ -78,6 +81,8 @@ private:
     void take_pixel_answer(bool wait);
     std::optional<PixelSize> window_pixels();
     Ink ink(const Cell&) const;
+    // What the terminal shows of the cells' colours, from ink().
+    CellLook cell_look() const;
     int clear_cost() const;
 
     int in_fd_ = 0, out_fd_ = 1;
@@ -99,7 +104,11 @@ private:
     // terminal is tmux, whose description does not, though it does); else blanks are written.
     bool erases_in_color_ = false;
     FrameWriter writer_;
+    std::vector<FrameWriter::Drawn> drawn_;  // one run's cells, for the writer
     std::string enter_, initc_;
+    PaletteSequence palette_sequence_;
+    std::string pending_;  // bytes for the terminal that go with the next write
+    bool reset_pending_ = false;  // pending_ holds the palette's reset
     ShownCells shown_;
     KeyDecoder decoder_;
     std::string palette_reset_;

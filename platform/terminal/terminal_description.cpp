@@ -54,11 +54,6 @@ int capability_number(const char* name) {
     return n >= 0 ? n : -1;
 }
 
-bool colors_refused() {
-    const char* no = std::getenv("NO_COLOR");
-    return no != nullptr && *no != '\0';
-}
-
 std::string with_parameters(const std::string& sequence, int a, int b, int c, int d) {
     if (sequence.empty()) return {};
     const char* s = tiparm(sequence.c_str(), a, b, c, d);

@@ -20,8 +20,4 @@ bool capability_flag(const char* name);
 int capability_number(const char* name);
 std::string with_parameters(const std::string& sequence, int a, int b = 0, int c = 0, int d = 0);
 
-// Whether the user asked for no colours (NO_COLOR set and not empty): the terminal is then drawn
-// on as one whose description has none.
-bool colors_refused();
-
 }  // namespace nimbo
