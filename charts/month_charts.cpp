@@ -8,7 +8,7 @@
 #include "charts/charts.hpp"
 #include "platform/chart/chart.hpp"
 #include "platform/console.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo {
 

@@ -2,7 +2,7 @@
 // wordings of the table's row.
 #include "forecast/forecast.hpp"
 #include "forecast/local_table.hpp"
-#include "forecast/reply.hpp"
+#include "forecast/typed_code.hpp"
 #include "platform/console.hpp"
 #include "platform/tools.hpp"
 

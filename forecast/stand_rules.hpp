@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-#include "forecast/reply.hpp"
+#include "forecast/typed_code.hpp"
 
 namespace nimbo {
 

@@ -13,9 +13,9 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "shell/month_commands.hpp"
-#include "weatherlog/month_export.hpp"
-#include "weatherlog/month_file.hpp"
-#include "weatherlog/month_import.hpp"
+#include "weatherlog/month/month_export.hpp"
+#include "weatherlog/month/month_file.hpp"
+#include "weatherlog/month/month_import.hpp"
 
 using namespace nimbo;
 

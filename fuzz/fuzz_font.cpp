@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
-#include "platform/chart/bitmap_font.hpp"
+#include "platform/core/bitmap_font.hpp"
 
 using namespace nimbo;
 

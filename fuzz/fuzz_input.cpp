@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
-#include "platform/input.hpp"
+#include "platform/core/input.hpp"
 
 using namespace nimbo;
 

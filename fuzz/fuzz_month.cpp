@@ -13,10 +13,10 @@
 #include "fuzz/fuzz_support.hpp"
 #include "platform/console.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/month_export.hpp"
-#include "weatherlog/month_import.hpp"
-#include "weatherlog/month_view.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/month_export.hpp"
+#include "weatherlog/month/month_import.hpp"
+#include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/weather.hpp"
 
 using namespace nimbo;
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "platform/console.hpp"
-#include "platform/keys.hpp"
+#include "platform/core/keys.hpp"
 #include "shell/shell.hpp"
 
 using namespace nimbo;

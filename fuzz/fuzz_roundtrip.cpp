@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
-#include "platform/cp437.hpp"
-#include "weatherlog/month_columns.hpp"
-#include "weatherlog/month_export.hpp"
-#include "weatherlog/month_file.hpp"
-#include "weatherlog/month_import.hpp"
+#include "platform/core/cp437.hpp"
+#include "weatherlog/month/month_columns.hpp"
+#include "weatherlog/month/month_export.hpp"
+#include "weatherlog/month/month_file.hpp"
+#include "weatherlog/month/month_import.hpp"
 
 using namespace nimbo;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.hpp"
-#include "weatherlog/month_file.hpp"
+#include "weatherlog/month/month_file.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records_format.hpp"
 #include "weatherlog/station/summary_format.hpp"

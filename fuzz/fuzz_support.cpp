@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/console.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo::fuzz {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/memory_backend.hpp"
+#include "tests/support/memory_backend.hpp"
 
 namespace nimbo::fuzz {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/utf8.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace nimbo {
 

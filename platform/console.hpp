@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.hpp"
-#include "platform/input.hpp"
-#include "platform/keys.hpp"
-#include "platform/screen.hpp"
+#include "platform/core/backend.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/keys.hpp"
+#include "platform/core/screen.hpp"
 
 namespace nimbo {
 

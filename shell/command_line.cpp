@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/read_all.hpp"
+#include "platform/core/read_all.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/site_command.hpp"
 #include "shell/station_commands.hpp"
-#include "weatherlog/safe_save.hpp"
+#include "weatherlog/month/safe_save.hpp"
 
 namespace nimbo {
 namespace {

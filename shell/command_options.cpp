@@ -4,11 +4,11 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
-#include "weatherlog/month_read.hpp"
-#include "weatherlog/safe_save.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/month_read.hpp"
+#include "weatherlog/month/safe_save.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo {
 

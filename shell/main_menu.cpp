@@ -8,7 +8,7 @@
 #include "saver/saver.hpp"
 #include "shell/shell.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo {
 

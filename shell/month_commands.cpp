@@ -8,15 +8,15 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/cp437.hpp"
-#include "weatherlog/month_export.hpp"
-#include "weatherlog/month_file.hpp"
-#include "weatherlog/month_import.hpp"
-#include "weatherlog/month_read.hpp"
-#include "weatherlog/month_view.hpp"
-#include "weatherlog/report_tables.hpp"
-#include "weatherlog/report.hpp"
-#include "weatherlog/safe_save.hpp"
+#include "platform/core/cp437.hpp"
+#include "weatherlog/month/month_export.hpp"
+#include "weatherlog/month/month_file.hpp"
+#include "weatherlog/month/month_import.hpp"
+#include "weatherlog/month/month_read.hpp"
+#include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/report_tables.hpp"
+#include "weatherlog/month/report.hpp"
+#include "weatherlog/month/safe_save.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "shell/command_options.hpp"
-#include "weatherlog/safe_save.hpp"
+#include "weatherlog/month/safe_save.hpp"
 
 namespace nimbo {
 

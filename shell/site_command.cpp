@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
 #include "site/site_build.hpp"
 #include "weatherlog/station/station.hpp"

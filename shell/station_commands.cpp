@@ -5,9 +5,9 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
-#include "weatherlog/month_read.hpp"
+#include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records_format.hpp"
 #include "weatherlog/station/station.hpp"

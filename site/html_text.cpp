@@ -1,6 +1,6 @@
 #include "site/html_text.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 
 namespace nimbo {
 

@@ -9,8 +9,8 @@
 #include "site/series_svg.hpp"
 #include "site/site_pages.hpp"
 #include "site/summary_figures.hpp"
-#include "weatherlog/month_view.hpp"
-#include "weatherlog/report.hpp"
+#include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/report.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 

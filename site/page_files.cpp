@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/write_all.hpp"
+#include "platform/core/write_all.hpp"
 #include "site/page.hpp"
 
 namespace nimbo {

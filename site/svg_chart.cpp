@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/chart/chart_plan.hpp"
-#include "platform/chart/picture.hpp"
+#include "platform/core/picture.hpp"
 #include "site/html_text.hpp"
 
 namespace nimbo {

@@ -2,7 +2,7 @@
 #include "platform/console.hpp"
 #include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo {
 

@@ -1,12 +1,12 @@
 // Loading a month file into memory (A) and saving the month to one (D).
 #include "platform/console.hpp"
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 #include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/month_file.hpp"
-#include "weatherlog/month_read.hpp"
-#include "weatherlog/safe_save.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/month_file.hpp"
+#include "weatherlog/month/month_read.hpp"
+#include "weatherlog/month/safe_save.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo {
 

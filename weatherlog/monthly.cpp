@@ -2,8 +2,8 @@
 #include "platform/console.hpp"
 #include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/month_view.hpp"
-#include "weatherlog/report.hpp"
+#include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/report.hpp"
 
 namespace nimbo {
 

@@ -5,7 +5,7 @@
 #include "platform/console.hpp"
 #include "platform/tools.hpp"
 #include "weatherlog/database.hpp"
-#include "weatherlog/month_view.hpp"
+#include "weatherlog/month/month_view.hpp"
 
 namespace nimbo {
 namespace {

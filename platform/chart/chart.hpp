@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/screen.hpp"
+#include "platform/core/screen.hpp"
 
 namespace nimbo {
 

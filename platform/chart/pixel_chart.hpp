@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/chart/bitmap_font.hpp"
+#include "platform/core/bitmap_font.hpp"
 #include "platform/chart/chart.hpp"
-#include "platform/chart/picture.hpp"
+#include "platform/core/picture.hpp"
 
 namespace nimbo {
 

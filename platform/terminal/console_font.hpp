@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/chart/bitmap_font.hpp"
+#include "platform/core/bitmap_font.hpp"
 
 namespace nimbo {
 

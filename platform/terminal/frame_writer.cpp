@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "platform/terminal/terminal_description.hpp"
-#include "platform/utf8.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace nimbo {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/key_sequences.hpp"
+#include "platform/terminal/key_sequences.hpp"
 
 namespace nimbo {
 namespace {

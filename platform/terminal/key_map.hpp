@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/keys.hpp"
+#include "platform/core/keys.hpp"
 
 namespace nimbo {
 

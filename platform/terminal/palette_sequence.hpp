@@ -8,7 +8,7 @@
 #endif
 #include <string>
 
-#include "platform/backend.hpp"
+#include "platform/core/backend.hpp"
 
 namespace nimbo {
 

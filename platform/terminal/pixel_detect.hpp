@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace nimbo {
 

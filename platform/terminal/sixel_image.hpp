@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/chart/picture.hpp"
+#include "platform/core/picture.hpp"
 
 namespace nimbo {
 

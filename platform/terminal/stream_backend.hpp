@@ -12,8 +12,8 @@
 #include <string>
 #include <termios.h>
 
-#include "platform/backend.hpp"
-#include "platform/visible_controls.hpp"
+#include "platform/core/backend.hpp"
+#include "platform/terminal/visible_controls.hpp"
 
 namespace nimbo {
 

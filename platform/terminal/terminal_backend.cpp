@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/key_sequences.hpp"
-#include "platform/write_all.hpp"
+#include "platform/terminal/key_sequences.hpp"
+#include "platform/core/write_all.hpp"
 #include "platform/terminal/key_map.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_signals.hpp"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.hpp"
-#include "platform/key_decoder.hpp"
-#include "platform/shown_cells.hpp"
+#include "platform/core/backend.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/shown_cells.hpp"
 #include "platform/terminal/frame_writer.hpp"
 #include "platform/terminal/palette_sequence.hpp"
 #include "platform/terminal/pixel_detect.hpp"

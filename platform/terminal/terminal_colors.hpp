@@ -6,7 +6,7 @@
 #endif
 #include <cstdint>
 
-#include "platform/screen.hpp"
+#include "platform/core/screen.hpp"
 
 namespace nimbo {
 

@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/write_all.hpp"
+#include "platform/core/write_all.hpp"
 
 namespace nimbo::terminal_signals {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "platform/screen.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/vga/framebuffer.hpp"
 
 namespace nimbo {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/chart/picture.hpp"
+#include "platform/core/picture.hpp"
 
 namespace nimbo {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/backend.hpp"
+#include "platform/core/backend.hpp"
 
 namespace nimbo {
 

@@ -5,7 +5,7 @@
 # puts them.
 set -euo pipefail
 prog=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/tmux_helpers.bash"
+source "$(dirname "$(realpath "$0")")/../support/tmux_helpers.bash"
 need tmux sixel2png convert perl
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'

@@ -3,7 +3,7 @@
 # terminal, a resize draws it again at the new size, and a key comes back to the chart menu.
 set -euo pipefail
 prog=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/tmux_helpers.bash"
+source "$(dirname "$(realpath "$0")")/../support/tmux_helpers.bash"
 need tmux
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'

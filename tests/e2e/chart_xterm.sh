@@ -5,7 +5,7 @@
 # brought the chart menu back, and the chart in cells when the environment says so.
 set -euo pipefail
 prog=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/xterm_helpers.bash"
+source "$(dirname "$(realpath "$0")")/../support/xterm_helpers.bash"
 need Xvfb xterm xdotool xwd convert compare
 dir=$(mktemp -d)
 on_exit 'rm -rf "$dir"'

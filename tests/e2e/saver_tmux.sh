@@ -7,7 +7,7 @@
 # colours the inner one sent: a palette entry the program changed arrives as a direct colour.
 set -euo pipefail
 prog=$(realpath "$1")
-conf=$(realpath "$(dirname "$0")")
+conf=$(realpath "$(dirname "$0")/../support")
 source "$conf/tmux_helpers.bash"
 need tmux
 dir=$(mktemp -d)

@@ -6,7 +6,7 @@
 set -euo pipefail
 prog=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/xterm_helpers.bash"
+source "$here/../support/xterm_helpers.bash"
 need Xvfb xterm xdotool xwd convert compare
 dir=$(mktemp -d)
 on_exit 'rm -rf "$dir"'

@@ -6,7 +6,7 @@
 set -euo pipefail
 prog=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/xterm_helpers.bash"
+source "$here/../support/xterm_helpers.bash"
 source "$here/station_year.bash"
 need Xvfb xterm xdotool xwd convert python3
 dir=$(mktemp -d)

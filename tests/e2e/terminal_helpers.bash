@@ -2,7 +2,7 @@
 # own server). Sourced by tests/e2e/terminal_*.sh with the program's path as $1.
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_helpers.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_helpers.bash"
 need tmux
 [ -x "${1:-}" ] || { echo "FAIL: usage: $0 path/to/nimbolarium" >&2; exit 1; }
 PROG=$(realpath "$1")
@@ -15,8 +15,8 @@ FAIL_CONTEXT='tm capture-pane -p -t "${PANE:-0}"'
 
 screen_text() { tm capture-pane -p -t "$PANE"; }
 # The colours the pane shows: "text FG BG" per colour pair characters are drawn in, "blank BG"
-# per background of blanks (tests/e2e/shown_cells.py).
-shown_colours() { tm capture-pane -p -e -N -t "$PANE" | python3 "$(dirname "${BASH_SOURCE[0]}")/shown_cells.py" colours; }
+# per background of blanks (tests/support/shown_cells.py).
+shown_colours() { tm capture-pane -p -e -N -t "$PANE" | python3 "$(dirname "${BASH_SOURCE[0]}")/../support/shown_cells.py" colours; }
 shows() { pane_shows tm "$PANE" "$1"; }
 wait_for_text() { wait_for_pane tm "$PANE" "$1"; }
 pane_flag() { tm display -p -t "$PANE" "#{$1}"; }

@@ -10,10 +10,10 @@ failed=0
 # expected result | file | line it holds
 cases=(
   'fail|weatherlog/a.cpp|#include "shell/shell.hpp"'
-  'fail|platform/a.cpp|#include "weatherlog/weather.hpp"'
+  'fail|platform/a.cpp|#include "weatherlog/month/weather.hpp"'
   'fail|platform/vga/a.cpp|#include "saver/saver.hpp"'
   'fail|charts/a.cpp|#include "platform/terminal/terminal_backend.hpp"'
-  'fail|calc/a.cpp|#include "platform/memory_backend.hpp"'
+  'fail|calc/a.cpp|#include "tests/support/memory_backend.hpp"'
   'fail|shell/menu.cpp|#include "platform/terminal/stream_backend.hpp"'
   'fail|forecast/a.cpp|#include <curses.h>'
   'fail|saver/a.cpp|#  include <ncursesw/ncurses.h>'
@@ -21,6 +21,19 @@ cases=(
   'fail|platform/chart/a.cpp|#include <unistd.h>'
   'fail|platform/terminal/a.cpp|#include "shell/shell.hpp"'
   'fail|newfolder/a.cpp|#include <string>'
+  'fail|platform/core/a.hpp|#include "platform/chart/chart.hpp"'
+  'fail|platform/core/a.cpp|#include "platform/console.hpp"'
+  'fail|platform/a.cpp|#include "platform/vga/graphics.hpp"'
+  'fail|platform/chart/a.cpp|#include "platform/vga/display.hpp"'
+  'fail|platform/core/a.cpp|#include <fstream>'
+  'fail|weatherlog/month/a.cpp|#include "platform/console.hpp"'
+  'fail|weatherlog/month/a.cpp|#include "weatherlog/database.hpp"'
+  'fail|weatherlog/station/a.cpp|#include "weatherlog/database.hpp"'
+  'fail|weatherlog/month/a.cpp|#include <curses.h>'
+  'fail|weatherlog/station/a.cpp|#include "platform/terminal/key_decoder.hpp"'
+  'pass|weatherlog/month/a.cpp|#include <fstream>'
+  'pass|weatherlog/station/a.cpp|#include "weatherlog/month/weather.hpp"'
+  'pass|platform/chart/a.cpp|#include "platform/core/picture.hpp"'
   'pass|shell/main.cpp|#include "platform/terminal/terminal_backend.hpp"'
   'pass|forecast/a.cpp|#include "weatherlog/database.hpp"'
   'pass|platform/terminal/a.cpp|#include <curses.h>'
@@ -57,6 +70,17 @@ if out=$(bash "$check" "$work/tree" "$work/cycle.txt" 2>&1); then
   failed=1
 elif ! grep -qF "weatherlog uses forecast, which does not come before it" <<<"$out"; then
   echo "the cycle in the layer list failed for another reason: $out" >&2
+  failed=1
+fi
+# A layer list in which a data library uses a screen library, below it in the list but above it in
+# kind, is refused.
+sed 's/^\(station *| *data *|.*\)$/\1 weatherlog/' "$map" >"$work/upward.txt"
+grep -q '^station .* weatherlog$' "$work/upward.txt" || { echo "could not plant the upward use in the layer list" >&2; failed=1; }
+if out=$(bash "$check" "$work/tree" "$work/upward.txt" 2>&1); then
+  echo "expected fail, got pass: a layer list in which the station data uses the database screens" >&2
+  failed=1
+elif ! grep -qF "station (data) uses weatherlog (screen), which is above its kind" <<<"$out"; then
+  echo "the upward use in the layer list failed for another reason: $out" >&2
   failed=1
 fi
 exit $failed

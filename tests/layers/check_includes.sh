@@ -2,9 +2,10 @@
 # Every folder's includes run down the layers that layers.txt lists: a folder includes its own
 # library's folders and those of the libraries it uses, each of which comes before it in the list
 # (so no two libraries use each other). Besides, by the library's kind: a platform library includes
-# no backend and no curses and does no file I/O; curses belongs to the backends; a screen folder
-# includes no backend or curses; only shell/main.cpp, which chooses the backend, includes the
-# terminal library.
+# no backend and no curses and does no file I/O; curses belongs to the backends; a data library or a
+# screen folder includes no backend or curses; only shell/main.cpp, which chooses the backend,
+# includes the terminal library. A library uses only libraries of its own kind or below it: a
+# platform library or a backend uses platform libraries, a data library platform and data ones.
 # Usage: check_includes.sh [source root] [layer list, default layers.txt in the source root]
 set -uo pipefail
 map=${2:+$(realpath "$2")}
@@ -12,7 +13,10 @@ cd "${1:-.}" || exit 2
 map=${map:-layers.txt}
 failed=0
 
-declare -A folders_of uses_of uses library_of
+declare -A folders_of uses_of uses library_of kind_of
+# The kinds each kind of library may use.
+declare -A may_use=([platform]=" platform " [backend]=" platform " [data]=" platform data "
+                    [screen]=" platform data screen ")
 below=" " platform=" " backend=" "
 while IFS='|' read -r library kind folders used; do
   library=${library//[[:space:]]/} kind=${kind//[[:space:]]/}
@@ -20,15 +24,19 @@ while IFS='|' read -r library kind folders used; do
   case $kind in
     platform) platform+="$folders " ;;
     backend) backend+="$folders " ;;
-    screen) ;;
+    data | screen) ;;
     *) echo "$map: $library is of no kind the check knows: $kind" >&2; failed=1 ;;
   esac
   for u in $used; do
     if [[ $below != *" $u "* ]]; then
       echo "$map: $library uses $u, which does not come before it" >&2
       failed=1
+    elif [[ ${may_use[$kind]:-} != *" ${kind_of[$u]} "* ]]; then
+      echo "$map: $library ($kind) uses $u (${kind_of[$u]}), which is above its kind" >&2
+      failed=1
     fi
   done
+  kind_of[$library]=$kind
   folders_of[$library]=$folders
   uses_of[$library]=$used
   for f in $folders; do library_of[$f]=$library; done
@@ -41,11 +49,11 @@ for f in "${!library_of[@]}"; do
   for u in ${uses_of[$library]}; do uses[$f]+=" ${folders_of[$u]:-}"; done
 done
 platform=" $platform " backend=" $backend "
-# Files that may include the backends as well: the entry point and the in-memory backend itself.
-declare -A entry_points=([shell/main.cpp]=1 [platform/memory_backend.cpp]=1)
+# The one file that may include a backend besides the backends themselves: the entry point.
+declare -A entry_points=([shell/main.cpp]=1)
 curses='^(ncursesw?/)?(curses|ncurses|term|termcap|unctrl|panel|menu|form|eti)\.h$'
 file_io='^(fstream|filesystem|fcntl\.h|unistd\.h|poll\.h|termios\.h|dirent\.h|sys/.*)$'
-backends='^(platform/terminal/.*|platform/memory_backend\.hpp)$'
+backends='^(platform/terminal/.*|tests/support/memory_backend\.hpp)$'
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 wrong() {
@@ -81,6 +89,6 @@ while IFS= read -r file; do
       wrong "$file" "\"$name\"" "$folder does not use $target"
     fi
   done <"$file"
-done < <(find . \( -path ./tests -o -path ./fuzz -o -path ./docs -o -path ./scripts -o -name 'build*' -o -name '.*' -a ! -name . \) -prune \
+done < <(find . \( -path ./tests -o -path ./bench -o -path ./fuzz -o -path ./docs -o -path ./scripts -o -name 'build*' -o -name '.*' -a ! -name . \) -prune \
            -o -type f \( -name '*.cpp' -o -name '*.hpp' \) -print | sort)
 exit $failed

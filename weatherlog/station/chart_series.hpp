@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "weatherlog/station/station.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo::station {
 

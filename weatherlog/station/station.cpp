@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cp437.hpp"
-#include "weatherlog/month_view.hpp"
+#include "platform/core/cp437.hpp"
+#include "weatherlog/month/month_view.hpp"
 
 namespace nimbo::station {
 

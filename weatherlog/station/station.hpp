@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo::station {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/cp437.hpp"
-#include "weatherlog/month_read.hpp"
+#include "platform/core/cp437.hpp"
+#include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {

@@ -1,6 +1,6 @@
 #include "weatherlog/station/stored_records.hpp"
 
-#include "weatherlog/month_read.hpp"
+#include "weatherlog/month/month_read.hpp"
 
 namespace nimbo::station {
 

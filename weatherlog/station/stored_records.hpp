@@ -7,7 +7,7 @@
 #include <string>
 
 #include "weatherlog/station/station.hpp"
-#include "weatherlog/weather.hpp"
+#include "weatherlog/month/weather.hpp"
 
 namespace nimbo::station {
 

@@ -1,4 +1,4 @@
-#include "weatherlog/month_export.hpp"
+#include "weatherlog/month/month_export.hpp"
 #include "weatherlog/station/summary_format.hpp"
 
 namespace nimbo::station {

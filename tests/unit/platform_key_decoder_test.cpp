@@ -1,0 +1,263 @@
+// The key decoder: bytes from the terminal in, PC key presses and the terminal's answers out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.hpp"
+
+namespace nimbo::test {
+namespace {
+
+std::vector<Key> keys_of(KeyDecoder& d) {
+    std::vector<Key> out;
+    while (auto k = d.next_key()) out.push_back(*k);
+    return out;
+}
+
+std::vector<Reply> replies_of(KeyDecoder& d) {
+    std::vector<Reply> out;
+    while (auto r = d.next_reply()) out.push_back(*r);
+    return out;
+}
+
+// The shift state xterm's modifier digit stands for: 1 + Shift + 2*Alt + 4*Ctrl.
+std::uint8_t shift_of(int modifier) {
+    int bits = modifier - 1;
+    return static_cast<std::uint8_t>((bits & 1 ? kLeftShift : 0) | (bits & 2 ? kAlt : 0) | (bits & 4 ? kCtrl : 0));
+}
+
+struct Sequence {
+    std::string bytes;
+    Key key;
+};
+
+// Every key sequence the program knows, in each form a terminal sends it, with every modifier.
+std::vector<Sequence> known_sequences() {
+    struct Letter {
+        char final;
+        bool function;
+        std::uint8_t scan_or_number;
+    };
+    const Letter letters[] = {
+        {'A', false, scan::Up},   {'B', false, scan::Down}, {'C', false, scan::Right}, {'D', false, scan::Left},
+        {'H', false, scan::Home}, {'F', false, scan::End},  {'P', true, 1},            {'Q', true, 2},
+        {'R', true, 3},           {'S', true, 4},
+    };
+    const std::pair<int, Key> tilde[] = {
+        {1, cursor_key(scan::Home)}, {2, cursor_key(scan::Ins)},  {3, cursor_key(scan::Del)},
+        {4, cursor_key(scan::End)},  {5, cursor_key(scan::PgUp)}, {6, cursor_key(scan::PgDn)},
+        {7, cursor_key(scan::Home)}, {8, cursor_key(scan::End)},  {11, function_key(1)},
+        {12, function_key(2)},       {13, function_key(3)},       {14, function_key(4)},
+        {15, function_key(5)},       {17, function_key(6)},       {18, function_key(7)},
+        {19, function_key(8)},       {20, function_key(9)},       {21, function_key(10)},
+        {23, function_key(11)},      {24, function_key(12)},
+    };
+    std::vector<Sequence> out;
+    for (int m = 1; m <= 8; ++m) {
+        std::uint8_t shift = shift_of(m);
+        std::string mod = m == 1 ? "" : ";" + std::to_string(m);
+        for (const Letter& l : letters) {
+            Key k = l.function ? function_key(l.scan_or_number, shift) : cursor_key(l.scan_or_number, shift);
+            out.push_back({"\033[" + std::string(m == 1 ? "" : "1") + mod + l.final, k});
+            out.push_back({"\033O" + std::string(m == 1 ? "" : std::to_string(m)) + l.final, k});
+        }
+        for (const auto& [number, plain] : tilde) {
+            Key k = plain.scan >= scan::Home && plain.scan <= scan::Del ? cursor_key(plain.scan, shift)
+                                                                         : function_key(plain.scan < scan::F11 ? plain.scan - scan::F1 + 1 : plain.scan - scan::F11 + 11, shift);
+            out.push_back({"\033[" + std::to_string(number) + mod + "~", k});
+        }
+    }
+    return out;
+}
+
+TEST(KeyDecoder, EveryKnownSequenceWithEveryModifierIsItsKey) {
+    for (const Sequence& s : known_sequences()) {
+        // Whole, and a byte per read; a letter behind it stays a letter.
+        KeyDecoder whole, split;
+        whole.feed(s.bytes + "x");
+        for (char c : s.bytes) split.feed(static_cast<std::uint8_t>(c));
+        EXPECT_TRUE(!split.waiting()) << s.bytes.substr(1);
+        split.feed("x");
+        std::vector<Key> expect = {s.key, key_for_byte('x')};
+        EXPECT_EQ(keys_of(whole), expect) << s.bytes.substr(1);
+        EXPECT_EQ(keys_of(split), expect) << s.bytes.substr(1);
+        EXPECT_TRUE(replies_of(whole).empty()) << s.bytes.substr(1);
+    }
+}
+
+TEST(KeyDecoder, EscapeAltAndBrokenSequences) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"lone Escape once the wait runs out", "\033", {kEscape}},
+        {"Alt-a", "\033a", {*alt_key_for_byte('a')}},
+        {"Alt-Z", "\033Z", {*alt_key_for_byte('Z')}},
+        {"Alt-7", "\0337", {*alt_key_for_byte('7')}},
+        {"Alt-Escape", "\033\033", {*alt_key_for_byte(27)}},
+        {"Escape before a sequence", "\033\033[A", {kEscape, cursor_key(scan::Up)}},
+        {"Alt-[ cut short", "\033[", {*alt_key_for_byte('[')}},
+        {"a sequence cut short gives its bytes back", "\033[1", {*alt_key_for_byte('['), key_for_byte('1')}},
+        {"a control byte breaks a sequence", "\033[1\r", {*alt_key_for_byte('['), key_for_byte('1'), kEnter}},
+        {"Alt-P", "\033P", {*alt_key_for_byte('P')}},
+        {"Alt-]", "\033]", {*alt_key_for_byte(']')}},
+        {"a string the wait runs out in was typed", "\033Pab", {*alt_key_for_byte('P'), key_for_byte('a'), key_for_byte('b')}},
+        {"an escape ends a typed string", "\033]a\033", {*alt_key_for_byte(']'), key_for_byte('a'), kEscape}},
+        {"another sequence breaks a string", "\033Pa\033[A", {*alt_key_for_byte('P'), key_for_byte('a'), cursor_key(scan::Up)}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        d.feed(c.bytes);
+        d.timeout();
+        EXPECT_EQ(keys_of(d), c.keys) << c.name;
+        EXPECT_FALSE(d.waiting()) << c.name;
+    }
+    // Escape is held until the wait runs out, so that a sequence behind it is not cut.
+    KeyDecoder d;
+    d.feed("\033");
+    EXPECT_TRUE(d.waiting());
+    EXPECT_EQ(d.next_key(), std::nullopt);
+    d.timeout();
+    EXPECT_EQ(d.next_key(), kEscape);
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+    const std::string cases[] = {
+        "\033[200~",  "\033[201~", "\033[1;5u", "\033[1;2;3A", "\033[1;9A", "\033[99~", "\033[Z",
+        "\033Oz",     "\033[12;40R",  // a cursor report nobody awaits
+        "\033[" + std::string(400, '1') + "A",  // longer than the decoder holds
+        "\033P" + std::string(5000, '1') + "\033\\",  // a string longer than the decoder answers
+    };
+    for (const std::string& seq : cases) {
+        KeyDecoder d;
+        d.feed(seq + "x");
+        EXPECT_EQ(keys_of(d), (std::vector<Key>{key_for_byte('x')})) << seq.substr(1, 20);
+    }
+}
+
+TEST(KeyDecoder, Utf8ArrivesWholeWhateverTheReads) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> reads;
+        std::string bytes;  // the key presses, one per byte
+    };
+    const Case cases[] = {
+        {"e acute", {"\xc3", "\xa9"}, "\xc3\xa9"},
+        {"euro sign", {"\xe2", "\x82", "\xac"}, "\xe2\x82\xac"},
+        {"beyond the first plane", {"\xf0\x9f", "\x98\x80"}, "\xf0\x9f\x98\x80"},
+        {"cut short by a letter", {"\xc3", "a"}, "\xef\xbf\xbd" "a"},
+        {"a stray continuation byte", {"\x80" "b"}, "\xef\xbf\xbd" "b"},
+        {"an overlong form", {"\xe0\x80\xaf"}, "\xef\xbf\xbd"},
+        {"an overlong form at or above 0x80", {"\xe0\x82\x80"}, "\xef\xbf\xbd"},
+        {"an overlong four-byte form", {"\xf0\x8f\xbf\xbf"}, "\xef\xbf\xbd"},
+        {"a surrogate", {"\xed\xa0\x80"}, "\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        for (std::size_t i = 0; i < c.reads.size(); ++i) {
+            d.feed(c.reads[i]);
+            if (i + 1 < c.reads.size()) {
+                EXPECT_TRUE(d.waiting()) << c.name;
+            }
+        }
+        std::vector<Key> expect;
+        for (char b : c.bytes) expect.push_back(key_for_byte(static_cast<std::uint8_t>(b)));
+        EXPECT_EQ(keys_of(d), expect) << c.name;
+    }
+    KeyDecoder latin1(false);
+    latin1.feed("\xe9");
+    EXPECT_EQ(keys_of(latin1), (std::vector<Key>{Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}));
+}
+
+TEST(KeyDecoder, TerminalAnswersAreRepliesNeverKeys) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"device attributes", "\033[?62;4;22c", Reply{'c', '?', "", {62, 4, 22}}},
+        {"long device attributes", "\033[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         Reply{'c', '?', "", {64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}}},
+        {"secondary attributes", "\033[>41;354;0c", Reply{'c', '>', "", {41, 354, 0}}},
+        {"text area in characters", "\033[8;24;80t", Reply{'t', 0, "", {8, 24, 80}}},
+        {"text area in pixels", "\033[4;600;800t", Reply{'t', 0, "", {4, 600, 800}}},
+        {"a mode report", "\033[?1;2$y", Reply{'y', '?', "$", {1, 2}}},
+        {"an empty number", "\033[?;3c", Reply{'c', '?', "", {0, 3}}},
+        {"a huge number saturates", "\033[8;99999999999;80t", Reply{'t', 0, "", {8, 999999, 80}}},
+        {"a device control string", "\033P1$r0;1m\033\\", Reply{'P', 0, "", {}, "1$r0;1m"}},
+        {"a capability answer", "\033P1+r636f6c6f7273=323536\033\\", Reply{'P', 0, "", {}, "1+r636f6c6f7273=323536"}},
+        {"an operating system command ended by BEL", "\033]11;rgb:0000/0000/0000\007",
+         Reply{']', 0, "", {}, "11;rgb:0000/0000/0000"}},
+        {"an operating system command ended by ESC \\", "\033]4;1;rgb:cdcd/0000/0000\033\\",
+         Reply{']', 0, "", {}, "4;1;rgb:cdcd/0000/0000"}},
+        {"BEL inside a device control string", "\033Pa\007b\033\\", Reply{'P', 0, "", {}, "a\007b"}},
+    };
+    for (const Case& c : cases) {
+        // Between two typed letters, and split in two reads.
+        KeyDecoder d;
+        std::string all = "a" + c.bytes + "b";
+        d.feed(all.substr(0, 5));
+        d.feed(all.substr(5));
+        EXPECT_EQ(keys_of(d), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
+        EXPECT_EQ(replies_of(d), std::vector<Reply>{c.reply}) << c.name;
+        // A byte per read.
+        KeyDecoder bytes;
+        for (char ch : all) bytes.feed(static_cast<std::uint8_t>(ch));
+        EXPECT_EQ(keys_of(bytes), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
+        EXPECT_EQ(replies_of(bytes), std::vector<Reply>{c.reply}) << c.name;
+    }
+}
+
+TEST(KeyDecoder, CursorReportIsAReplyOnlyWhileAwaited) {
+    KeyDecoder d;
+    d.bind("\033[1;2R", function_key(3, kLeftShift));  // as a terminal description names Shift-F3
+    d.feed("\033[1;2R");
+    EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(3, kLeftShift)});
+    d.await_cursor_report();
+    d.feed("\033[1;2R");
+    EXPECT_TRUE(keys_of(d).empty());
+    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'R', 0, "", {1, 2}}}));
+    EXPECT_FALSE(d.awaiting_cursor_report());
+    d.await_cursor_report();
+    d.feed("\033[1;2P\033[31;120R");  // a key typed before the report still counts
+    EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(1, kLeftShift)});
+    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'R', 0, "", {31, 120}}}));
+    d.feed("\033[1;2R");
+    EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(3, kLeftShift)});
+}
+
+TEST(KeyDecoder, AnswersNobodyTakesAreBoundedAndCanBeDropped) {
+    KeyDecoder d;
+    for (int i = 0; i < 1000; ++i) d.feed("\033[?62;" + std::to_string(i) + "c");
+    auto kept = replies_of(d);
+    ASSERT_EQ(kept.size(), KeyDecoder::kMaxReplies);
+    EXPECT_EQ(kept.back(), (Reply{'c', '?', "", {62, 999}}));  // the newest are the ones kept
+
+    d.feed("\033[8;24;80t\033[?62;4c\033[8;30;100t");
+    d.drop_replies('t');  // a stale window report goes; the attributes stay
+    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'c', '?', "", {62, 4}}}));
+    d.feed("\033[8;24;80t\033[?62;4c");
+    d.drop_replies();
+    EXPECT_TRUE(replies_of(d).empty());
+}
+
+TEST(KeyDecoder, SequencesTheDescriptionNamesComeFirst) {
+    KeyDecoder d;
+    d.bind("\033[[A", function_key(1));  // a console's F1, which xterm's encoding would swallow
+    d.bind("\033[A", cursor_key(scan::Down));
+    d.feed("\033[[");
+    EXPECT_TRUE(d.waiting());
+    d.feed("A\033[A\033[B");
+    EXPECT_EQ(keys_of(d), (std::vector<Key>{function_key(1), cursor_key(scan::Down), cursor_key(scan::Down)}));
+    d.feed("\033[[");
+    d.timeout();  // only the beginning of the name came: swallowed as an unknown sequence
+    d.feed("x");
+    EXPECT_EQ(keys_of(d), std::vector<Key>{key_for_byte('x')});
+}
+
+}  // namespace
+}  // namespace nimbo::test

@@ -1,0 +1,270 @@
+// The pieces of the station's site: text made safe for a page, a chart as SVG from the chart
+// library's plan, and pages written only when they change.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "charts/charts.hpp"
+#include "platform/core/bitmap_font.hpp"
+#include "platform/chart/pixel_chart.hpp"
+#include "site/html_text.hpp"
+#include "site/page_files.hpp"
+#include "site/svg_chart.hpp"
+
+namespace nimbo::test {
+namespace {
+
+TEST(SiteText, NothingStoredBecomesMarkup) {
+    struct Case {
+        std::string stored, page;
+    } cases[] = {
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"\"><img src=x onerror=y>", "&quot;&gt;&lt;img src=x onerror=y&gt;"},
+        {"Tom's & Jerry's", "Tom&#39;s &amp; Jerry&#39;s"},
+        {"&amp; stays text", "&amp;amp; stays text"},
+        // Code page 437 where the bytes are not UTF-8, and controls as the glyphs a terminal shows.
+        {"\x81\x62\x65r 20\xF8 \xB0\xB1", "\xC3\xBC" "ber 20\xC2\xB0 \xE2\x96\x91\xE2\x96\x92"},
+        {"a\x1B[31mb\x07", "a\xE2\x86\x90[31mb\xE2\x80\xA2"},
+        // UTF-8 typed today stays as typed; characters no document may hold become U+FFFD.
+        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
+        {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored), c.page) << c.stored;
+}
+
+// A console font of blank glyphs: the chart's picture then holds only its lines and columns.
+BitmapFont blank_font() {
+    std::vector<std::uint8_t> b = {0x72, 0xb5, 0x4a, 0x86};
+    for (std::uint32_t v : {0u, 32u, 0u, 128u, 16u, 16u, 8u})
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    b.resize(b.size() + 128 * 16, 0);
+    return *BitmapFont::parse(b);
+}
+
+struct Rect {
+    int x, y, w, h, colour;
+    std::string value;  // a column's data-value
+    bool background;
+};
+std::vector<Rect> rects(const std::string& svg) {
+    static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#[0-9A-F]{6}" class="c(\d+)( bg| bar)?"(?: data-label="[^"]*" data-value="([^"]*)")?/>)re");
+    std::vector<Rect> out;
+    for (std::sregex_iterator i(svg.begin(), svg.end(), rect), end; i != end; ++i) {
+        const auto& m = *i;
+        out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), m[7],
+                       m[6] == " bg"});
+    }
+    return out;
+}
+
+std::vector<std::string> day_names() {
+    std::vector<std::string> names;
+    for (int d = 1; d <= 31; ++d) names.push_back(std::to_string(d));
+    return names;
+}
+
+TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
+    // Negative columns, a day without a value and a column at the top of the scale: the SVG's
+    // rectangles of each colour cover exactly the picture's pixels of that colour.
+    std::vector<float> values(31, 12.0f);
+    values[0] = -8, values[4] = NAN, values[9] = 61, values[30] = 0.4f;
+    auto names = day_names();
+    std::vector<std::string_view> labels(names.begin(), names.end());
+    std::vector<const char*> categories;
+    for (const auto& n : names) categories.push_back(n.c_str());
+    chartenv env;
+    month_chart_env(env, "Monthly High Temp", "High Temp");
+
+    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"});
+    ASSERT_FALSE(svg.empty());
+    Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
+    ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
+
+    // Painted in the SVG's order, later over earlier as on the picture.
+    std::map<std::pair<int, int>, int> painted;
+    std::vector<Rect> bars;
+    for (const Rect& r : rects(svg)) {
+        if (r.background) {
+            EXPECT_EQ(r.colour, chart_color(env.chartwindow.background));
+            continue;
+        }
+        if (!r.value.empty()) bars.push_back(r);
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) painted[{x, y}] = r.colour;
+    }
+    std::map<int, std::set<std::pair<int, int>>> drawn;
+    for (const auto& [at, colour] : painted) drawn[colour].insert(at);
+    std::map<int, std::set<std::pair<int, int>>> shown;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            if (pic.at(x, y) != chart_color(env.chartwindow.background)) shown[pic.at(x, y)].insert({x, y});
+    EXPECT_EQ(drawn, shown);
+
+    ASSERT_EQ(bars.size(), 30u);  // no column for the day without a value
+    EXPECT_EQ(bars[0].value, "-8");
+    EXPECT_EQ(bars[4].value, "12");  // day 6
+    EXPECT_EQ(bars[8].value, "61");  // day 10
+    EXPECT_EQ(bars[29].value, "0");
+    // Columns grow with their values from one zero line, the negative one below it.
+    EXPECT_EQ(bars[0].y, bars[1].y + bars[1].h);
+    EXPECT_GT(bars[8].h, bars[1].h * 4);
+}
+
+TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
+    auto names = day_names();
+    std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
+    chartenv env;
+    month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
+    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"});
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
+                        "aria-labelledby=\"rain-t rain-d\"",
+                        0),
+              0u)
+        << svg.substr(0, 200);
+    EXPECT_NE(svg.find("<title id=\"rain-t\">Monthly Rain Amounts</title><desc id=\"rain-d\">1: 0.25 &amp; 3: 1.50</desc>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
+    EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
+    EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
+    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}), "");
+    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}), "");  // a label for every value
+}
+
+// A fresh folder for one test's files.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char t[] = "/tmp/nimbo-site-XXXXXX";
+        path = ::mkdtemp(t);
+    }
+    ~TempDir() {
+        if (std::system(("rm -rf '" + path + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << path;
+    }
+    std::string read(const std::string& rel) const {
+        std::ifstream in(path + "/" + rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    ino_t inode(const std::string& rel) const {
+        struct stat st {};
+        return ::stat((path + "/" + rel).c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    void put(const std::string& rel, const std::string& text) const { std::ofstream(path + "/" + rel) << text; }
+};
+
+TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
+    TempDir dir;
+    const std::string root = dir.path + "/site";
+    std::string error;
+    {
+        SiteFiles files(root);
+        ASSERT_TRUE(files.prepare(error)) << error;
+        for (const char* page : {"index.html", "2025/index.html", "2025/12.html", "2026/index.html", "2026/01.html"})
+            ASSERT_TRUE(files.write(page, std::string("page ") + page, error)) << error;
+        EXPECT_EQ(files.written(), 5);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((root + "/2026/01.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    dir.put("site/2025/notes.txt", "mine");
+    dir.put("site/2025/13.html", "not a month");
+    // Temporaries of a build stopped two hours ago, and one of a build running now.
+    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7", "site/2025/.index.html.q1w2e3"})
+        dir.put(t, "part of a page");
+    const std::time_t two_hours_ago = std::time(nullptr) - 7200;
+    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7"}) {
+        struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
+        ::utimensat(AT_FDCWD, (dir.path + "/" + t).c_str(), times, 0);
+    }
+    const ino_t before = dir.inode("site/2025/12.html"), changed = dir.inode("site/2026/01.html");
+    {
+        // The same pages but one, and no more 2025/12 or 2026/index: those two go under prune.
+        SiteFiles files(root);
+        ASSERT_TRUE(files.prepare(error)) << error;
+        ASSERT_TRUE(files.write("index.html", "page index.html", error));
+        ASSERT_TRUE(files.write("2025/index.html", "page 2025/index.html", error));
+        ASSERT_TRUE(files.write("2026/01.html", "page 2026/01.html, one more day", error));
+        EXPECT_EQ(files.written(), 1);
+        EXPECT_EQ(files.unchanged(), 2);
+        EXPECT_NE(dir.inode("site/2026/01.html"), changed);  // replaced, never written in place
+        EXPECT_EQ(dir.read("site/2026/01.html"), "page 2026/01.html, one more day");
+        ASSERT_TRUE(files.prune(error)) << error;
+        EXPECT_EQ(files.removed(), 4);
+    }
+    EXPECT_EQ(dir.inode("site/.index.html.a1B2c3"), 0u);
+    EXPECT_EQ(dir.inode("site/2025/.12.html.x9Y8z7"), 0u);
+    EXPECT_NE(dir.inode("site/2025/.index.html.q1w2e3"), 0u);
+    ::unlink((root + "/2025/.index.html.q1w2e3").c_str());
+    EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
+    EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
+    EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");
+    EXPECT_EQ(dir.read("site/2025/13.html"), "not a month");
+    EXPECT_EQ(before != 0, true);
+    {
+        SiteFiles files(root, /*force=*/true);
+        ASSERT_TRUE(files.prepare(error));
+        const ino_t index = dir.inode("site/index.html");
+        ASSERT_TRUE(files.write("index.html", "page index.html", error));
+        EXPECT_EQ(files.written(), 1);
+        EXPECT_NE(dir.inode("site/index.html"), index);
+    }
+    // No temporary is left beside the pages.
+    EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*')\"").c_str()), 0);
+}
+
+TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
+    TempDir dir;
+    std::string error;
+    auto build = [&](bool force, const std::string& key) {
+        SiteFiles files(dir.path, force);
+        EXPECT_TRUE(files.prepare(error)) << error;
+        bool kept = files.keep_if_made_from("2026/01.html", key);
+        if (!kept) {
+            EXPECT_TRUE(files.write("2026/01.html", "page of " + key, error, key)) << error;
+        }
+        EXPECT_TRUE(files.finish(error)) << error;
+        return kept;
+    };
+    EXPECT_FALSE(build(false, "k1"));  // nothing there yet
+    EXPECT_TRUE(build(false, "k1"));
+    EXPECT_FALSE(build(false, "k2"));  // other sources
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
+    EXPECT_FALSE(build(true, "k2"));   // forced
+    dir.put("2026/01.html", "edited by hand");
+    EXPECT_FALSE(build(false, "k2"));  // the page is not as it was left
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
+    EXPECT_TRUE(build(false, "k2"));
+    dir.put(SiteFiles::kSourcesName, "garbage\n");
+    EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
+    EXPECT_TRUE(build(false, "k2"));
+}
+
+TEST(SitePageFiles, SaysWhyItCannotWrite) {
+    TempDir dir;
+    dir.put("file", "x");
+    std::string error;
+    EXPECT_FALSE(SiteFiles(dir.path + "/file").prepare(error));
+    EXPECT_EQ(error, dir.path + "/file: not a directory");
+    EXPECT_FALSE(SiteFiles(dir.path + "/no/such").prepare(error));
+    EXPECT_EQ(error, dir.path + "/no/such: cannot make the directory: No such file or directory");
+    // A year's folder that is a file.
+    ::mkdir((dir.path + "/site").c_str(), 0777);
+    dir.put("site/2026", "x");
+    SiteFiles blocked(dir.path + "/site");
+    ASSERT_TRUE(blocked.prepare(error));
+    EXPECT_FALSE(blocked.write("2026/01.html", "x", error));
+    EXPECT_EQ(error, dir.path + "/site/2026/01.html: cannot write: Not a directory");
+}
+
+}  // namespace
+}  // namespace nimbo::test

@@ -1,0 +1,196 @@
+// The station's commands as the command line runs them: what they print, the records they
+// leave out and --strict, and their CSV and JSON against the expected text.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "shell/command_line.hpp"
+#include "tests/support/station_fixture.hpp"
+
+namespace nimbo::test {
+namespace {
+
+struct Ran {
+    std::string out, err;
+    int status;
+    bool draws;
+};
+
+Ran run(std::vector<std::string> args) {
+    args.insert(args.begin(), "nimbolarium");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::istringstream in;
+    std::ostringstream out, err;
+    Invocation how = run_command_line(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    EXPECT_FALSE(how.interactive);
+    return {out.str(), err.str(), how.status, static_cast<bool>(how.draw)};
+}
+
+const std::string kWarnings =
+    "dec23: record 5: date \"13/01/23\": no such day\n"
+    "feb24: record 2: date \"2/29/24\": the same day as feb24 record 1, which is kept\n"
+    "feb24: record 3: date \"02/29/25\": no such day\n"
+    "jan24: record 3: date \"12/07/23\": the same day as dec23 record 7, which is kept\n"
+    "jan24: record 4: date \"garbage\": not a date MM/DD/YY\n"
+    "jan24: record 5: date \"01/05/24x\": not a date MM/DD/YY\n";
+const std::string kUsageHint = "Run with --help for more information.\n";
+
+using StationCommands = FixtureStation;
+
+TEST_F(StationCommands, WarningsStrictAndErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        bool prints;  // something on standard output
+    };
+    const std::string badday = "feb24: record 2: date \"2/29/24\": the same day as feb24 record 1, which is kept\n"
+                               "feb24: record 3: date \"02/29/25\": no such day\n";
+    const Case cases[] = {
+        {{"summary", "2024"}, 0, kWarnings, true},
+        {{"summary", "--strict", "2024-02"}, 1, kWarnings, false},
+        {{"records", "--strict"}, 1, kWarnings, false},
+        {{"records"}, 0, kWarnings, true},
+        {{"chart", "--strict", "2024"}, 1, kWarnings, false},
+        // Named files only; the December day in January's file is no duplicate then.
+        {{"summary", "--files", "jan24", "feb24", "2024"}, 0,
+         badday + "jan24: record 4: date \"garbage\": not a date MM/DD/YY\n"
+                  "jan24: record 5: date \"01/05/24x\": not a date MM/DD/YY\n",
+         true},
+        {{"summary", "2024-02", "--files", "feb24", "--strict"}, 1, badday, false},
+        {{"summary", "--files", "nosuch", "2024"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
+        {{"records", "--files", "notes.txt"}, 1, "nimbolarium: notes.txt: not a month file: 11 bytes, a month file has 4866\n", false},
+        {{"summary", "2030"}, 0, kWarnings + "nimbolarium: no records in 2030\n", true},
+        {{"summary", "2024-13"}, 2, "nimbolarium: PERIOD: 2024-13 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
+        {{"summary", "24"}, 2, "nimbolarium: PERIOD: 24 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
+        {{"summary", "2024-2"}, 2, "nimbolarium: PERIOD: 2024-2 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
+        {{"summary"}, 2, "nimbolarium: PERIOD is required\n" + kUsageHint, false},
+        {{"summary", "--format", "xml", "2024"}, 2, "nimbolarium: --format: xml is not one of text|csv|json\n" + kUsageHint, false},
+        {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
+        {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
+        {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        Ran r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(!r.out.empty(), c.prints);
+        EXPECT_FALSE(r.draws);
+    }
+    // A chart is drawn once the terminal is there: the command leaves main() the drawing.
+    for (std::vector<std::string> args : {std::vector<std::string>{"chart", "--files", "dec23", "2023"},
+                                           {"chart", "--kind", "rain", "--files", "dec23", "2023-12"}, {"chart", "jan24"}}) {
+        Ran r = run(args);
+        EXPECT_TRUE(r.draws) << args.back();
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST_F(StationCommands, CsvAgainstExpectedText) {
+    std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
+                       "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"
+                       "rain_ge_0_10,rain_ge_1_00,snow\n"
+                       "2024-01,2,40.5,20.0,30.3,69.5,0.0,41,2024-01-02,20,2024-01-01,0,0,2,0,0.25,0.25,2024-01-01,1,1,0,2.50\n"
+                       "2024-02,1,50.0,31.0,40.5,24.5,0.0,50,2024-02-29,31,2024-02-29,0,0,1,0,0.50,0.50,2024-02-29,1,1,0,0.00\n";
+    for (int m = 3; m <= 12; ++m) year += "2024-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + ",0" + std::string(20, ',') + "\n";
+    EXPECT_EQ(run({"summary", "--format", "csv", "2024"}).out, year);
+
+    std::string month = "date,high,low,mean,hdd,cdd,rain,snow,barometer,humidity,wind,speed,cover\n";
+    for (int d = 1; d <= 28; ++d) month += "2024-02-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + std::string(12, ',') + "\n";
+    month += "2024-02-29,50,31,40.5,24.5,0.0,0.50,0.00,30.00,50,NW,5,20\n";
+    EXPECT_EQ(run({"summary", "--format", "csv", "2024-02"}).out, month);
+    // RFC 4180's line ends when asked for.
+    std::string crlf;
+    for (char c : month) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
+}
+
+// The output parsed keeps its keys' order, so that its compact text shows names, order and values.
+std::string compact(const std::string& json) { return nlohmann::ordered_json::parse(json).dump(); }
+
+TEST_F(StationCommands, JsonAgainstExpectedText) {
+    const std::string jan =
+        R"("records":2,"mean_high":40.5,"mean_low":20.0,"mean":30.3,"hdd":69.5,"cdd":0.0,)"
+        R"("highest":{"value":41,"date":"2024-01-02"},"lowest":{"value":20,"date":"2024-01-01"},)"
+        R"("high_ge_90":0,"high_le_32":0,"low_le_32":2,"low_le_0":0,"rain":0.25,)"
+        R"("rain_most":{"value":0.25,"date":"2024-01-01"},"rain_ge_0_01":1,"rain_ge_0_10":1,"rain_ge_1_00":0,"snow":2.5)";
+    const std::string feb =
+        R"("records":1,"mean_high":50.0,"mean_low":31.0,"mean":40.5,"hdd":24.5,"cdd":0.0,)"
+        R"("highest":{"value":50,"date":"2024-02-29"},"lowest":{"value":31,"date":"2024-02-29"},)"
+        R"("high_ge_90":0,"high_le_32":0,"low_le_32":1,"low_le_0":0,"rain":0.5,)"
+        R"("rain_most":{"value":0.5,"date":"2024-02-29"},"rain_ge_0_01":1,"rain_ge_0_10":1,"rain_ge_1_00":0,"snow":0.0)";
+    const std::string none =
+        R"("records":0,"mean_high":null,"mean_low":null,"mean":null,"hdd":null,"cdd":null,"highest":null,)"
+        R"("lowest":null,"high_ge_90":null,"high_le_32":null,"low_le_32":null,"low_le_0":null,"rain":null,)"
+        R"("rain_most":null,"rain_ge_0_01":null,"rain_ge_0_10":null,"rain_ge_1_00":null,"snow":null)";
+    const std::string year_summary =
+        R"("records":3,"mean_high":43.7,"mean_low":23.7,"mean":33.7,"hdd":94.0,"cdd":0.0,)"
+        R"("highest":{"value":50,"date":"2024-02-29"},"lowest":{"value":20,"date":"2024-01-01"},)"
+        R"("high_ge_90":0,"high_le_32":0,"low_le_32":3,"low_le_0":0,"rain":0.75,)"
+        R"("rain_most":{"value":0.5,"date":"2024-02-29"},"rain_ge_0_01":2,"rain_ge_0_10":2,"rain_ge_1_00":0,"snow":2.5)";
+    std::string months = R"({"period":"2024-01",)" + jan + R"(},{"period":"2024-02",)" + feb + "}";
+    for (int m = 3; m <= 12; ++m) months += R"(,{"period":"2024-)" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "\"," + none + "}";
+    EXPECT_EQ(compact(run({"summary", "--format", "json", "2024"}).out),
+              R"({"period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
+
+    std::string days;
+    for (int d = 1; d <= 28; ++d)
+        days += R"({"date":"2024-02-)" + std::string(d < 10 ? "0" : "") + std::to_string(d) +
+                R"(","high":null,"low":null,"mean":null,"hdd":null,"cdd":null,"rain":null,"snow":null,)"
+                R"("barometer":null,"humidity":null,"wind":null,"speed":null,"cover":null},)";
+    days += R"({"date":"2024-02-29","high":50,"low":31,"mean":40.5,"hdd":24.5,"cdd":0.0,"rain":0.5,"snow":0.0,)"
+            R"("barometer":30.0,"humidity":50,"wind":"NW","speed":5,"cover":20})";
+    EXPECT_EQ(compact(run({"summary", "--format", "json", "2024-02"}).out),
+              R"({"period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
+}
+
+TEST_F(StationCommands, RecordsJsonKeysAndTies) {
+    auto j = nlohmann::ordered_json::parse(run({"records", "--format", "json"}).out);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j["all"].items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"highest_high", "lowest_high", "highest_low", "lowest_low", "rain_day", "snow_day",
+                                              "barometer_high", "barometer_low", "wettest_month", "driest_month",
+                                              "warmest_month", "coldest_month"}));
+    EXPECT_EQ(j["all"]["highest_high"].dump(), R"({"value":100,"date":"2023-12-05","ties":0})");
+    EXPECT_EQ(j["all"]["lowest_high"].dump(), R"({"value":32,"date":"2023-12-02","ties":0})");
+    EXPECT_EQ(j["all"]["highest_low"].dump(), R"({"value":70,"date":"2023-12-05","ties":0})");
+    EXPECT_EQ(j["all"]["lowest_low"].dump(), R"({"value":-1,"date":"2023-12-06","ties":0})");
+    EXPECT_EQ(j["all"]["rain_day"].dump(), R"({"value":1.0,"date":"2023-12-04","ties":0})");
+    EXPECT_EQ(j["all"]["snow_day"].dump(), R"({"value":2.5,"date":"2024-01-01","ties":0})");
+    // Every day reads 30.00: the first, with the other eight.
+    EXPECT_EQ(j["all"]["barometer_high"].dump(), R"({"value":30.0,"date":"2023-12-01","ties":8})");
+    EXPECT_TRUE(j["all"]["wettest_month"].is_null());  // no month of 20 records
+    EXPECT_EQ(j["months"].size(), 12u);
+    EXPECT_EQ(j["months"]["01"]["lowest_low"].dump(), R"({"value":20,"date":"2024-01-01","ties":1})");
+    EXPECT_TRUE(j["months"]["03"]["highest_high"].is_null());
+}
+
+TEST_F(StationCommands, TextWithinEightyColumns) {
+    const std::string station = dir_.filename().string();
+    Ran month = run({"summary", "2023-12"});
+    std::istringstream lines(month.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_GT(all.size(), 40u);
+    EXPECT_EQ(all[0], "MONTHLY CLIMATOLOGICAL SUMMARY for DECEMBER 2023 (2023-12)");
+    EXPECT_EQ(all[1], "STATION: " + station);
+    EXPECT_EQ(all[3], "     HIGH   LOW  MEAN   HEAT   COOL  RAIN  SNOW    BAR  HUM WIND       SPD  CVR");
+    EXPECT_EQ(all[4], "DAY   (F)   (F)   (F)    DEG    DEG  (IN)  (IN)   (IN)  (%) DIR        MPH  (%)");
+    EXPECT_EQ(all[6], "  1    90    32  61.0    4.0    0.0  0.01  0.00  30.00   50 NW           5   20");
+    EXPECT_EQ(all[8], "  3");
+    EXPECT_EQ(all[12], "  7    66    65  65.5    0.0    0.5  0.00  0.00  30.00   50 NW           5   20");
+    EXPECT_EQ(all[38], "     68.3  27.8  48.1  122.0   20.5  2.19  0.00");
+    for (const std::string& text : {month.out, run({"summary", "2024"}).out, run({"records"}).out}) {
+        std::istringstream in(text);
+        while (std::getline(in, line)) EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
+}  // namespace
+}  // namespace nimbo::test

@@ -1,0 +1,257 @@
+// Saves that are killed, that run at the same time as another, that find the disk full, and the
+// files they leave: only the month and its links remain, and a leftover copy is never mistaken
+// for what it is not.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "shell/month_commands.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/weatherlog_month_fixture.hpp"
+#include "weatherlog/database.hpp"
+#include "weatherlog/month/safe_save.hpp"
+#include "weatherlog/month/weather.hpp"
+
+namespace nimbo::test {
+namespace {
+
+const Bytes first = sample_month(3, 1), second = sample_month(7, 2);
+const char* const kTable = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\n"
+                           "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
+
+class SaveInterrupted : public MonthDirTest {
+protected:
+    void TearDown() override {
+        file_ops = system_file_ops();
+        MonthDirTest::TearDown();
+    }
+    static nlink_t links(const char* name) {
+        struct stat st{};
+        return ::stat(name, &st) == 0 ? st.st_nlink : 0;
+    }
+};
+
+// A child that saves the two months in turn, in place, until it is killed.
+pid_t start_saving(bool report_failures) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int i = 0;; ++i)
+            if (save_file("march", i % 2 ? second : first) != SaveResult::Stored && report_failures) ::_exit(1);
+    }
+    return pid;
+}
+
+TEST_F(SaveInterrupted, KilledSavesInPlaceLeaveOnlyTheMonthOnceOneSaveSucceeds) {
+    write("march", first);
+    ASSERT_EQ(::link("march", "other"), 0);
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 150; ++round) {
+        pid_t pid = start_saving(false);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        Bytes month = read("march");
+        ASSERT_EQ(links("march"), 2u);
+        // A copy named complete is complete. A write in place that the kill cut between two pages
+        // leaves the month torn, and then that copy holds the old content.
+        bool kept = std::filesystem::exists(".march.nimbolarium-backup");
+        if (kept) {
+            Bytes copy = read(".march.nimbolarium-backup");
+            ASSERT_TRUE(copy == first || copy == second) << "round " << round << ": a partial copy named complete";
+        }
+        ASSERT_TRUE(month == first || month == second || kept)
+            << "round " << round << ": the month is not whole and no complete copy is kept";
+    }
+    ASSERT_EQ(save_file("march", second), SaveResult::Stored);
+    EXPECT_EQ(names(), (std::vector<std::string>{"march", "other"}));
+    EXPECT_EQ(read("other"), second);
+}
+
+TEST_F(SaveInterrupted, TwoProgramsSavingOneLinkedMonthTakeTurns) {
+    write("march", first);
+    ASSERT_EQ(::link("march", "other"), 0);
+    pid_t a = start_saving(true), b = start_saving(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status_a = 0, status_b = 0;
+    // A child that failed a save has ended by itself with status 1; the others are killed.
+    ::kill(a, SIGKILL);
+    ::kill(b, SIGKILL);
+    ::waitpid(a, &status_a, 0);
+    ::waitpid(b, &status_b, 0);
+    EXPECT_TRUE(WIFSIGNALED(status_a) && WIFSIGNALED(status_b)) << "a save failed while the other worked";
+    ASSERT_EQ(save_file("march", second), SaveResult::Stored);
+    EXPECT_EQ(names(), (std::vector<std::string>{"march", "other"}));
+    EXPECT_EQ(links("march"), 2u);
+    EXPECT_EQ(read("other"), second);
+}
+
+TEST_F(SaveInterrupted, LeftoversOfTheMonthGoWithItsNextSave) {
+    struct Row {
+        const char* what;
+        const char* leftover;
+        bool linked;   // the month has a second link and is saved in place
+        bool exists;   // the month is there before the save
+    };
+    const Row rows[] = {
+        {"a partial copy, saved in place", ".march.nimbolarium-partial", true, true},
+        {"a partial copy, saved by rename", ".march.nimbolarium-partial", false, true},
+        {"a partial copy of a month no longer there", ".march.nimbolarium-partial", false, false},
+        {"a complete copy, saved in place", ".march.nimbolarium-backup", true, true},
+        {"a complete copy, saved by rename", ".march.nimbolarium-backup", false, true},
+        {"a complete copy of a month no longer there", ".march.nimbolarium-backup", false, false},
+    };
+    for (const Row& r : rows) {
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+        if (r.exists) write("march", first);
+        if (r.linked) {
+            ASSERT_EQ(::link("march", "other"), 0);
+        }
+        write(r.leftover, Bytes(100, 'x'));  // written just now: the age does not matter
+        ASSERT_EQ(save_file("march", second), SaveResult::Stored) << r.what;
+        std::vector<std::string> want = {"march"};
+        if (r.linked) want.push_back("other");
+        EXPECT_EQ(names(), want) << r.what;
+        EXPECT_EQ(read("march"), second) << r.what;
+    }
+}
+
+TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
+    write("march", Bytes(2000, 'x'));
+    write("april", Bytes(2000, 'x'));
+    write(".march.nimbolarium-backup", first);
+    write(".april.nimbolarium-partial", first);  // not complete: not offered
+    Session s;
+    s.type("march\nxapril\nx");
+    s.run(load_data);
+    EXPECT_EQ(s.row(2), "File march is not a month file.");
+    EXPECT_EQ(s.row(3), "An unfinished save kept its old content in ./.march.nimbolarium-backup");
+    EXPECT_EQ(s.row(4), "Hit Any Key to Continue.");
+    s.run(load_data);
+    EXPECT_EQ(s.row(2), "File april is not a month file.");
+    EXPECT_EQ(s.row(3), "Hit Any Key to Continue.");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(report_month("march", {"text"}, out, err), kExitData);
+    EXPECT_EQ(err.str(), "nimbolarium: march: not a month file: 2000 bytes, a month file has 4866; "
+                         "an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
+}
+
+// Another program saves the month while import works: it appears just before the last step.
+int appears_then_rename_noreplace(const char* from, const char* to) {
+    std::ofstream(to, std::ios::binary) << "theirs";
+    return system_file_ops().rename_noreplace(from, to);
+}
+int no_such_rename(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+int appears_where_no_such_rename(const char* from, const char* to) {
+    std::ofstream(to, std::ios::binary) << "theirs";
+    return no_such_rename(from, to);
+}
+
+TEST_F(SaveInterrupted, ImportWithoutForceNeverReplacesAMonthThatAppears) {
+    struct Row {
+        const char* what;
+        int (*rename_noreplace)(const char*, const char*);
+        bool appears;
+    };
+    const Row rows[] = {
+        {"appears while the table is written", appears_then_rename_noreplace, true},
+        {"file system without the rename", no_such_rename, false},
+        {"appears, on a file system without the rename", appears_where_no_such_rename, true},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove("m");
+        file_ops = with(&FileOps::rename_noreplace, r.rename_noreplace);
+        std::ostringstream err;
+        int status = import_month(kTable, "t.csv", "m", {}, err, err);
+        file_ops = system_file_ops();
+        EXPECT_EQ(names(), std::vector<std::string>{"m"}) << r.what;
+        if (r.appears) {
+            EXPECT_EQ(status, kExitData) << r.what;
+            EXPECT_EQ(err.str(), "nimbolarium: m: exists; --force replaces it\n") << r.what;
+            EXPECT_EQ(read("m"), Bytes({'t', 'h', 'e', 'i', 'r', 's'})) << r.what;
+        } else {
+            EXPECT_EQ(status, kExitOk) << r.what;
+            EXPECT_EQ(read("m").size(), kMonthFileBytes) << r.what;
+        }
+    }
+}
+
+// A small file system of its own, filled up: needs root to mount it.
+class FullDisk : public SaveInterrupted {
+protected:
+    void SetUp() override {
+        SaveInterrupted::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
+        std::filesystem::create_directory("disk");
+        if (::mount("nimbo-test", "disk", "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted_ = true;
+        std::filesystem::current_path("disk");
+        write("march", first);
+        write("linked", first);
+        ASSERT_EQ(::link("linked", "other"), 0);
+        // Fill what is left.
+        std::ofstream fill("fill", std::ios::binary);
+        std::string block(4096, 'f');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) fill.flush();
+    }
+    void TearDown() override {
+        if (mounted_) {
+            std::filesystem::current_path(dir_);
+            ::umount2("disk", MNT_DETACH);
+        }
+        SaveInterrupted::TearDown();
+    }
+    static std::vector<std::string> here() {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(".")) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, SavesAndImportsFailCleanly) {
+    const std::vector<std::string> before = here();
+    Session s;
+    decode_month(second, top, cat);
+    for (const char* name : {"march", "linked", "april"}) {
+        s.type(std::string(name) + "\nx");
+        s.run(save_data);
+        EXPECT_EQ(s.row(2), std::string("  Can't write File ") + name);
+        EXPECT_EQ(s.row(3), "     Hit Any Key to Continue.") << name;
+    }
+    std::ostringstream err;
+    EXPECT_EQ(import_month(kTable, "t.csv", "may", {}, err, err), kExitData);
+    EXPECT_EQ(err.str(), "nimbolarium: may: writing failed (No space left on device); nothing was written\n");
+    std::ostringstream err_force;
+    EXPECT_EQ(import_month(kTable, "t.csv", "march", ImportChoices{.force = true, .dry_run = false, .format = ""}, err_force, err_force), kExitData);
+    EXPECT_EQ(err_force.str(), "nimbolarium: march: writing failed (No space left on device); the old file is as it was\n");
+    EXPECT_EQ(here(), before);
+    EXPECT_EQ(read("march"), first);
+    EXPECT_EQ(read("linked"), first);
+    // Room again: the next saves work and leave nothing behind.
+    std::filesystem::remove("fill");
+    s.type("linked\nx");
+    s.run(save_data);
+    EXPECT_EQ(s.row(2), "    Data Stored OK.");
+    EXPECT_EQ(read("other"), second);
+    EXPECT_EQ(here(), (std::vector<std::string>{"linked", "march", "other"}));
+}
+
+}  // namespace
+}  // namespace nimbo::test

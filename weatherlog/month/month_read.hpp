@@ -1,0 +1,25 @@
+// Reading a month file by name, with the reason when the name is not one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "weatherlog/month/file_stamp.hpp"
+#include "weatherlog/month/weather.hpp"
+
+namespace nimbo {
+
+struct MonthRead {
+    enum Status { loaded, cant_open, not_month } status;
+    std::string reason;  // why it could not be opened or is not a month file; empty when loaded
+    // "cannot open: REASON" or "not a month file: REASON", as the commands report it.
+    std::string problem() const { return (status == cant_open ? "cannot open: " : "not a month file: ") + reason; }
+    std::string backup = {};  // not_month: the complete copy an unfinished save left beside it, if any
+};
+
+// Reads the month file called name into count and slots, which change only when it is loaded.
+// Only a regular file of exactly one month file's size whose count lies in 0..32 is loaded;
+// naming a FIFO or a device neither hangs nor takes over a terminal. When it is loaded, *stamp
+// (when given) is the stamp of the file read, its bytes included.
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr);
+
+}  // namespace nimbo
