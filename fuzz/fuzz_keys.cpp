@@ -1,5 +1,5 @@
 // The key decoder on any bytes: a 0xFF byte stands for the wait running out, and the first byte
-// says whether a cursor report is awaited. Every byte ends up as keys, replies or swallowed, a
+// says whether a cursor report is awaited. Every byte ends up as keys, answers or swallowed, a
 // timeout leaves nothing held, and a typed letter after it is that letter.
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(!d.waiting(), "something held after the wait ran out in %s", input);
     while (d.next_key()) {
     }
-    while (d.next_reply()) {
+    while (d.next_answer()) {
     }
     d.feed('q');
     auto k = d.next_key();

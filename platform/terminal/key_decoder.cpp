@@ -164,11 +164,11 @@ void KeyDecoder::string_byte(std::uint8_t b) {
 
 void KeyDecoder::end_string() {
     if (!string_overlong_) {
-        Reply r;
+        TerminalAnswer r;
         r.final = seq_[1];
         r.text = std::move(string_);
-        if (replies_.size() >= kMaxReplies) replies_.pop_front();
-        replies_.push_back(std::move(r));
+        if (answers_.size() >= kMaxAnswers) answers_.pop_front();
+        answers_.push_back(std::move(r));
     }
     in_string_ = string_esc_ = string_overlong_ = false;
     string_.clear();
@@ -209,7 +209,7 @@ void KeyDecoder::finish(std::string_view seq) {
 
 void KeyDecoder::finish_csi(std::string_view seq) {
     std::string_view body = seq.substr(2, seq.size() - 3);
-    Reply r;
+    TerminalAnswer r;
     r.final = seq.back();
     std::size_t i = 0;
     if (!body.empty() && body[0] >= 0x3C && body[0] <= 0x3F) r.marker = body[i++];
@@ -234,8 +234,8 @@ void KeyDecoder::finish_csi(std::string_view seq) {
                  (plain && r.final == 'R' && awaiting_cpr_ && r.params.size() == 2);
     if (reply) {
         if (r.final == 'R') awaiting_cpr_ = false;
-        if (replies_.size() >= kMaxReplies) replies_.pop_front();
-        replies_.push_back(std::move(r));
+        if (answers_.size() >= kMaxAnswers) answers_.pop_front();
+        answers_.push_back(std::move(r));
         return;
     }
     if (auto k = sequence_key(seq.substr(1))) key(*k);
@@ -290,15 +290,15 @@ std::optional<Key> KeyDecoder::next_key() {
     return k;
 }
 
-std::optional<Reply> KeyDecoder::next_reply() {
-    if (replies_.empty()) return std::nullopt;
-    Reply r = std::move(replies_.front());
-    replies_.pop_front();
+std::optional<TerminalAnswer> KeyDecoder::next_answer() {
+    if (answers_.empty()) return std::nullopt;
+    TerminalAnswer r = std::move(answers_.front());
+    answers_.pop_front();
     return r;
 }
 
-void KeyDecoder::drop_replies(char final) {
-    std::erase_if(replies_, [final](const Reply& r) { return final == 0 || r.final == final; });
+void KeyDecoder::drop_answers(char final) {
+    std::erase_if(answers_, [final](const TerminalAnswer& r) { return final == 0 || r.final == final; });
 }
 
 }  // namespace nimbo

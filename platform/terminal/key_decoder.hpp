@@ -1,13 +1,13 @@
-// Turns the bytes a terminal sends into PC key presses, and the terminal's answers to requests
-// into replies. Pure: the terminal backend feeds it what it reads and tells it when the wait for
-// the rest of a sequence has run out; it does no I/O of its own.
+// Turns the bytes a terminal sends into PC key presses, and what it sends back to requests into
+// terminal answers. Pure: the terminal backend feeds it what it reads and tells it when the wait
+// for the rest of a sequence has run out; it does no I/O of its own.
 //
 //   KeyDecoder d;                      // UTF-8 input; KeyDecoder(false) takes bytes as Latin-1
 //   d.bind("\033OA", up);              // sequences the terminal description names come first
 //   for (byte b : read) d.feed(b);
 //   if (d.waiting()) ... wait up to kEscapeWaitMs for more bytes, then d.timeout();
 //   while (auto k = d.next_key()) ...  // key presses, in order
-//   while (auto r = d.next_reply()) ...// answers, in order
+//   while (auto r = d.next_answer()) ... // answers, in order
 //
 // Sequences: ESC '[' parameters/intermediates (0x20-0x3F) and a final byte (0x40-0x7E), or
 // ESC 'O' digits and a final byte. A sequence the terminal description names is that key; one in
@@ -15,7 +15,7 @@
 // its bytes acts as a key. ESC with another character is Alt with it; ESC alone, once the wait
 // has run out, is Escape.
 //
-// Replies, never keys: a sequence with a private marker ("\033[?62;4c", device attributes),
+// Answers, never keys: a sequence with a private marker ("\033[?62;4c", device attributes),
 // window and text-area reports ("\033[8;24;80t"), a cursor-position report ("\033[12;40R")
 // while one is awaited, and whole strings: a device control string (ESC 'P' ... ESC '\') or an
 // operating system command (ESC ']' ... ESC '\' or BEL). A string the wait runs out in, or that
@@ -37,14 +37,15 @@
 
 namespace nimbo {
 
-struct Reply {
+// What a terminal sent back to a request: a control sequence's parts, or a whole string.
+struct TerminalAnswer {
     char final = 0;             // 'c' device attributes, 't' window report, 'R' cursor position;
                                 // 'P' a device control string, ']' an operating system command
     char marker = 0;            // '?', '>', '=' or '<' right after ESC '[', 0 without
     std::string intermediates;  // bytes 0x20-0x2F before the final byte
     std::vector<int> params;    // the numbers in order (';' or ':' between); an empty one is 0
     std::string text{};         // a string's bytes between its introducer and its terminator
-    bool operator==(const Reply&) const = default;
+    bool operator==(const TerminalAnswer&) const = default;
 };
 
 class KeyDecoder {
@@ -70,13 +71,13 @@ public:
     bool awaiting_cursor_report() const { return awaiting_cpr_; }
 
     std::optional<Key> next_key();
-    std::optional<Reply> next_reply();
+    std::optional<TerminalAnswer> next_answer();
     // Forget the answers with this final byte that nobody has taken (0: every answer), so that a
     // late answer to an earlier request is not taken for the answer to the next one.
-    void drop_replies(char final = 0);
+    void drop_answers(char final = 0);
 
     // Answers nobody takes are kept up to this many; older ones make way for newer.
-    static constexpr std::size_t kMaxReplies = 64;
+    static constexpr std::size_t kMaxAnswers = 64;
 
 private:
     enum class Match { None, Prefix, Exact };
@@ -104,7 +105,7 @@ private:
     std::string string_;
     Utf8Decoder utf8_;
     std::deque<Key> keys_;
-    std::deque<Reply> replies_;
+    std::deque<TerminalAnswer> answers_;
 };
 
 }  // namespace nimbo

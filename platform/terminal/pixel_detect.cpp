@@ -4,9 +4,9 @@
 
 namespace nimbo {
 
-bool is_device_attributes(const Reply& r) { return r.final == 'c' && r.marker == '?' && r.intermediates.empty(); }
+bool is_device_attributes(const TerminalAnswer& r) { return r.final == 'c' && r.marker == '?' && r.intermediates.empty(); }
 
-std::optional<PixelSize> text_area_pixels(const Reply& r) {
+std::optional<PixelSize> text_area_pixels(const TerminalAnswer& r) {
     if (r.final != 't' || r.marker != 0 || !r.intermediates.empty() || r.params.size() != 3 || r.params[0] != 4 ||
         r.params[1] <= 0 || r.params[2] <= 0)
         return std::nullopt;
@@ -17,7 +17,7 @@ bool chart_display_settled(std::string_view override, bool multiplexer) {
     return override == "cells" || override == "pixels" || multiplexer;
 }
 
-ChartDisplay choose_chart_display(std::string_view override, bool multiplexer, const std::optional<Reply>& answer) {
+ChartDisplay choose_chart_display(std::string_view override, bool multiplexer, const std::optional<TerminalAnswer>& answer) {
     if (override == "cells") return ChartDisplay::Cells;
     if (override == "pixels") return ChartDisplay::Pixels;
     if (multiplexer || !answer || !is_device_attributes(*answer) || answer->params.size() < 2) return ChartDisplay::Cells;

@@ -13,7 +13,7 @@ namespace nimbo {
 
 // The primary device attributes request, and whether a reply is its answer (ESC [ ? a ; b ... c).
 inline constexpr std::string_view kDeviceAttributesRequest = "\033[c";
-bool is_device_attributes(const Reply& r);
+bool is_device_attributes(const TerminalAnswer& r);
 
 // The text area's size in pixels: its request, and its report ESC [ 4 ; height ; width t
 // (nothing when the reply is not one or a size is 0).
@@ -22,7 +22,7 @@ struct PixelSize {
     int width = 0, height = 0;
     bool operator==(const PixelSize&) const = default;
 };
-std::optional<PixelSize> text_area_pixels(const Reply& r);
+std::optional<PixelSize> text_area_pixels(const TerminalAnswer& r);
 
 enum class ChartDisplay { Cells, Pixels };
 
@@ -33,7 +33,7 @@ inline constexpr const char* kChartDisplayVariable = "NIMBOLARIUM_CHARTS";
 // answer: the device attributes answer, nothing when none came in time. Pixels only where the
 // answer lists sixel graphics (attribute 4; the first number is the terminal's class) outside a
 // multiplexer, or when the override says so.
-ChartDisplay choose_chart_display(std::string_view override, bool multiplexer, const std::optional<Reply>& answer);
+ChartDisplay choose_chart_display(std::string_view override, bool multiplexer, const std::optional<TerminalAnswer>& answer);
 // Whether the choice is made without asking the terminal.
 bool chart_display_settled(std::string_view override, bool multiplexer);
 

@@ -321,7 +321,7 @@ Event TerminalBackend::poll(int timeout_ms) {
         if (auto k = decoder_.next_key()) return Event{EventKind::Key, *k, 0, 0};
         take_pixel_answer(false);  // the first answer of all is to the start-up request
         while (answers_due_ > 0)
-            if (auto r = decoder_.next_reply()) {
+            if (auto r = decoder_.next_answer()) {
                 if (is_device_attributes(*r)) {
                     --answers_due_;
                     return Event{EventKind::Answer};
@@ -331,7 +331,7 @@ Event TerminalBackend::poll(int timeout_ms) {
             }
         // Once start-up's question is settled and no step waits for its answer, answers are
         // nobody's: drop them rather than keep them.
-        if (answers_due_ == 0 && chart_display_) decoder_.drop_replies();
+        if (answers_due_ == 0 && chart_display_) decoder_.drop_answers();
         if (sig::take_continued()) {
             // Back from a stop: take the terminal again and draw the whole screen.
             if (sig::is_left()) {
@@ -357,14 +357,14 @@ Event TerminalBackend::poll(int timeout_ms) {
     }
 }
 
-std::optional<Reply> TerminalBackend::query(std::string_view request, char final, int timeout_ms) {
+std::optional<TerminalAnswer> TerminalBackend::query(std::string_view request, char final, int timeout_ms) {
     if (restored_ || closed_) return std::nullopt;
-    decoder_.drop_replies(final);  // a late answer to an earlier request is not this one's
+    decoder_.drop_answers(final);  // a late answer to an earlier request is not this one's
     if (final == 'R') decoder_.await_cursor_report();
     emit(request);
     auto deadline = now_ms() + std::max(timeout_ms, 0);
     for (;;) {
-        while (auto r = decoder_.next_reply())
+        while (auto r = decoder_.next_answer())
             if (r->final == final) return r;
         auto left = deadline - now_ms();
         if (left <= 0 || closed_) return std::nullopt;

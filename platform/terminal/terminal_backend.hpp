@@ -53,11 +53,11 @@ public:
     void restore() override;
 
     // Sends a request to the terminal and waits up to timeout_ms for its answer with the final
-    // byte `final` (see Reply); keys that arrive meanwhile stay queued for poll, other answers
-    // are dropped. A cursor-position request ('R') makes the decoder await its report.
-    std::optional<Reply> query(std::string_view request, char final, int timeout_ms);
+    // byte `final` (see TerminalAnswer); keys that arrive meanwhile stay queued for poll, other
+    // answers are dropped. A cursor-position request ('R') makes the decoder await its report.
+    std::optional<TerminalAnswer> query(std::string_view request, char final, int timeout_ms);
     // Answers that came without a query, in order.
-    std::optional<Reply> next_reply() { return decoder_.next_reply(); }
+    std::optional<TerminalAnswer> next_answer() { return decoder_.next_answer(); }
 
 private:
     TerminalBackend() = default;

@@ -45,7 +45,7 @@ void TerminalBackend::ask_for_pixels() {
 void TerminalBackend::take_pixel_answer(bool wait) {
     if (chart_display_) return;
     for (;;) {
-        while (auto r = decoder_.next_reply())
+        while (auto r = decoder_.next_answer())
             if (is_device_attributes(*r)) {
                 chart_display_ = choose_chart_display(chart_override_, multiplexer_, r);
                 return;

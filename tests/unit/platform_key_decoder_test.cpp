@@ -15,9 +15,9 @@ std::vector<Key> keys_of(KeyDecoder& d) {
     return out;
 }
 
-std::vector<Reply> replies_of(KeyDecoder& d) {
-    std::vector<Reply> out;
-    while (auto r = d.next_reply()) out.push_back(*r);
+std::vector<TerminalAnswer> answers_of(KeyDecoder& d) {
+    std::vector<TerminalAnswer> out;
+    while (auto r = d.next_answer()) out.push_back(*r);
     return out;
 }
 
@@ -82,7 +82,7 @@ TEST(KeyDecoder, EveryKnownSequenceWithEveryModifierIsItsKey) {
         std::vector<Key> expect = {s.key, key_for_byte('x')};
         EXPECT_EQ(keys_of(whole), expect) << s.bytes.substr(1);
         EXPECT_EQ(keys_of(split), expect) << s.bytes.substr(1);
-        EXPECT_TRUE(replies_of(whole).empty()) << s.bytes.substr(1);
+        EXPECT_TRUE(answers_of(whole).empty()) << s.bytes.substr(1);
     }
 }
 
@@ -176,25 +176,25 @@ TEST(KeyDecoder, TerminalAnswersAreRepliesNeverKeys) {
     struct Case {
         const char* name;
         std::string bytes;
-        Reply reply;
+        TerminalAnswer reply;
     };
     const Case cases[] = {
-        {"device attributes", "\033[?62;4;22c", Reply{'c', '?', "", {62, 4, 22}}},
+        {"device attributes", "\033[?62;4;22c", TerminalAnswer{'c', '?', "", {62, 4, 22}}},
         {"long device attributes", "\033[?64;1;2;6;9;15;16;17;18;21;22;28c",
-         Reply{'c', '?', "", {64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}}},
-        {"secondary attributes", "\033[>41;354;0c", Reply{'c', '>', "", {41, 354, 0}}},
-        {"text area in characters", "\033[8;24;80t", Reply{'t', 0, "", {8, 24, 80}}},
-        {"text area in pixels", "\033[4;600;800t", Reply{'t', 0, "", {4, 600, 800}}},
-        {"a mode report", "\033[?1;2$y", Reply{'y', '?', "$", {1, 2}}},
-        {"an empty number", "\033[?;3c", Reply{'c', '?', "", {0, 3}}},
-        {"a huge number saturates", "\033[8;99999999999;80t", Reply{'t', 0, "", {8, 999999, 80}}},
-        {"a device control string", "\033P1$r0;1m\033\\", Reply{'P', 0, "", {}, "1$r0;1m"}},
-        {"a capability answer", "\033P1+r636f6c6f7273=323536\033\\", Reply{'P', 0, "", {}, "1+r636f6c6f7273=323536"}},
+         TerminalAnswer{'c', '?', "", {64, 1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}}},
+        {"secondary attributes", "\033[>41;354;0c", TerminalAnswer{'c', '>', "", {41, 354, 0}}},
+        {"text area in characters", "\033[8;24;80t", TerminalAnswer{'t', 0, "", {8, 24, 80}}},
+        {"text area in pixels", "\033[4;600;800t", TerminalAnswer{'t', 0, "", {4, 600, 800}}},
+        {"a mode report", "\033[?1;2$y", TerminalAnswer{'y', '?', "$", {1, 2}}},
+        {"an empty number", "\033[?;3c", TerminalAnswer{'c', '?', "", {0, 3}}},
+        {"a huge number saturates", "\033[8;99999999999;80t", TerminalAnswer{'t', 0, "", {8, 999999, 80}}},
+        {"a device control string", "\033P1$r0;1m\033\\", TerminalAnswer{'P', 0, "", {}, "1$r0;1m"}},
+        {"a capability answer", "\033P1+r636f6c6f7273=323536\033\\", TerminalAnswer{'P', 0, "", {}, "1+r636f6c6f7273=323536"}},
         {"an operating system command ended by BEL", "\033]11;rgb:0000/0000/0000\007",
-         Reply{']', 0, "", {}, "11;rgb:0000/0000/0000"}},
+         TerminalAnswer{']', 0, "", {}, "11;rgb:0000/0000/0000"}},
         {"an operating system command ended by ESC \\", "\033]4;1;rgb:cdcd/0000/0000\033\\",
-         Reply{']', 0, "", {}, "4;1;rgb:cdcd/0000/0000"}},
-        {"BEL inside a device control string", "\033Pa\007b\033\\", Reply{'P', 0, "", {}, "a\007b"}},
+         TerminalAnswer{']', 0, "", {}, "4;1;rgb:cdcd/0000/0000"}},
+        {"BEL inside a device control string", "\033Pa\007b\033\\", TerminalAnswer{'P', 0, "", {}, "a\007b"}},
     };
     for (const Case& c : cases) {
         // Between two typed letters, and split in two reads.
@@ -203,12 +203,12 @@ TEST(KeyDecoder, TerminalAnswersAreRepliesNeverKeys) {
         d.feed(all.substr(0, 5));
         d.feed(all.substr(5));
         EXPECT_EQ(keys_of(d), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
-        EXPECT_EQ(replies_of(d), std::vector<Reply>{c.reply}) << c.name;
+        EXPECT_EQ(answers_of(d), std::vector<TerminalAnswer>{c.reply}) << c.name;
         // A byte per read.
         KeyDecoder bytes;
         for (char ch : all) bytes.feed(static_cast<std::uint8_t>(ch));
         EXPECT_EQ(keys_of(bytes), (std::vector<Key>{key_for_byte('a'), key_for_byte('b')})) << c.name;
-        EXPECT_EQ(replies_of(bytes), std::vector<Reply>{c.reply}) << c.name;
+        EXPECT_EQ(answers_of(bytes), std::vector<TerminalAnswer>{c.reply}) << c.name;
     }
 }
 
@@ -220,12 +220,12 @@ TEST(KeyDecoder, CursorReportIsAReplyOnlyWhileAwaited) {
     d.await_cursor_report();
     d.feed("\033[1;2R");
     EXPECT_TRUE(keys_of(d).empty());
-    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'R', 0, "", {1, 2}}}));
+    EXPECT_EQ(answers_of(d), (std::vector<TerminalAnswer>{TerminalAnswer{'R', 0, "", {1, 2}}}));
     EXPECT_FALSE(d.awaiting_cursor_report());
     d.await_cursor_report();
     d.feed("\033[1;2P\033[31;120R");  // a key typed before the report still counts
     EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(1, kLeftShift)});
-    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'R', 0, "", {31, 120}}}));
+    EXPECT_EQ(answers_of(d), (std::vector<TerminalAnswer>{TerminalAnswer{'R', 0, "", {31, 120}}}));
     d.feed("\033[1;2R");
     EXPECT_EQ(keys_of(d), std::vector<Key>{function_key(3, kLeftShift)});
 }
@@ -233,16 +233,16 @@ TEST(KeyDecoder, CursorReportIsAReplyOnlyWhileAwaited) {
 TEST(KeyDecoder, AnswersNobodyTakesAreBoundedAndCanBeDropped) {
     KeyDecoder d;
     for (int i = 0; i < 1000; ++i) d.feed("\033[?62;" + std::to_string(i) + "c");
-    auto kept = replies_of(d);
-    ASSERT_EQ(kept.size(), KeyDecoder::kMaxReplies);
-    EXPECT_EQ(kept.back(), (Reply{'c', '?', "", {62, 999}}));  // the newest are the ones kept
+    auto kept = answers_of(d);
+    ASSERT_EQ(kept.size(), KeyDecoder::kMaxAnswers);
+    EXPECT_EQ(kept.back(), (TerminalAnswer{'c', '?', "", {62, 999}}));  // the newest are the ones kept
 
     d.feed("\033[8;24;80t\033[?62;4c\033[8;30;100t");
-    d.drop_replies('t');  // a stale window report goes; the attributes stay
-    EXPECT_EQ(replies_of(d), (std::vector<Reply>{Reply{'c', '?', "", {62, 4}}}));
+    d.drop_answers('t');  // a stale window report goes; the attributes stay
+    EXPECT_EQ(answers_of(d), (std::vector<TerminalAnswer>{TerminalAnswer{'c', '?', "", {62, 4}}}));
     d.feed("\033[8;24;80t\033[?62;4c");
-    d.drop_replies();
-    EXPECT_TRUE(replies_of(d).empty());
+    d.drop_answers();
+    EXPECT_TRUE(answers_of(d).empty());
 }
 
 TEST(KeyDecoder, SequencesTheDescriptionNamesComeFirst) {

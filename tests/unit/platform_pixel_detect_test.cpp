@@ -6,11 +6,11 @@ namespace nimbo::test {
 namespace {
 
 // What the key decoder makes of the terminal's bytes: the reply, if they are one.
-std::optional<Reply> decoded(std::string_view bytes) {
+std::optional<TerminalAnswer> decoded(std::string_view bytes) {
     KeyDecoder d;
     d.feed(bytes);
     d.timeout();
-    return d.next_reply();
+    return d.next_answer();
 }
 
 TEST(PixelDetect, SixelOnlyFromAttributeFourOutsideAMultiplexer) {
