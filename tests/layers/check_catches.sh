@@ -63,24 +63,22 @@ if bash "$check" "$work/tree" "$map" 2>/dev/null; then
 fi
 rm -rf "$work/tree" && mkdir -p "$work/tree"
 bash "$check" "$work/tree" "$map" || { echo "expected pass, got fail: the layer list on an empty tree" >&2; failed=1; }
-sed 's/^\(weatherlog *|.*|.*\)$/\1 forecast/' "$map" >"$work/cycle.txt"
-grep -q '^weatherlog .* forecast$' "$work/cycle.txt" || { echo "could not plant the cycle in the layer list" >&2; failed=1; }
-if out=$(bash "$check" "$work/tree" "$work/cycle.txt" 2>&1); then
-  echo "expected fail, got pass: a layer list in which weatherlog and forecast use each other" >&2
-  failed=1
-elif ! grep -qF "weatherlog uses forecast, which does not come before it" <<<"$out"; then
-  echo "the cycle in the layer list failed for another reason: $out" >&2
-  failed=1
-fi
-# A layer list in which a data library uses a screen library, below it in the list but above it in
-# kind, is refused.
-sed 's/^\(station *| *data *|.*\)$/\1 weatherlog/' "$map" >"$work/upward.txt"
-grep -q '^station .* weatherlog$' "$work/upward.txt" || { echo "could not plant the upward use in the layer list" >&2; failed=1; }
-if out=$(bash "$check" "$work/tree" "$work/upward.txt" 2>&1); then
-  echo "expected fail, got pass: a layer list in which the station data uses the database screens" >&2
-  failed=1
-elif ! grep -qF "station (data) uses weatherlog (screen), which is above its kind" <<<"$out"; then
-  echo "the upward use in the layer list failed for another reason: $out" >&2
-  failed=1
-fi
+# A layer list with one library's uses lengthened is refused for the reason given.
+# Usage: refuses_use LIBRARY USED WHAT REASON
+refuses_use() {
+  sed "s/^\($1 *|.*|.*\)\$/\1 $2/" "$map" >"$work/planted.txt"
+  grep -q "^$1 .* $2\$" "$work/planted.txt" || { echo "could not plant $3 in the layer list" >&2; failed=1; }
+  if out=$(bash "$check" "$work/tree" "$work/planted.txt" 2>&1); then
+    echo "expected fail, got pass: a layer list with $3" >&2
+    failed=1
+  elif ! grep -qF "$4" <<<"$out"; then
+    echo "$3 in the layer list failed for another reason: $out" >&2
+    failed=1
+  fi
+}
+refuses_use weatherlog forecast "a cycle (weatherlog and forecast use each other)" \
+  "weatherlog uses forecast, which does not come before it"
+# Below it in the list but above it in kind: the station's data on the database screens.
+refuses_use station weatherlog "an upward use (the station data on the database screens)" \
+  "station (data) uses weatherlog (screen), which is above its kind"
 exit $failed
