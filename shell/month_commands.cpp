@@ -31,7 +31,12 @@ struct LoadedMonth {
 // Reads a month, or says on err why it cannot.
 bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
     MonthRead got = read_month(month.c_str(), m.count, m.slots);
-    if (got.status == MonthRead::loaded) return true;
+    if (got.status == MonthRead::loaded) {
+        if (!got.backup.empty())
+            err << "nimbolarium: " << shown_text(month) << ": an unfinished save kept its old content in "
+                << shown_text(got.backup) << '\n';
+        return true;
+    }
     err << "nimbolarium: " << shown_text(month) << ": " << got.problem();
     if (!got.backup.empty()) err << "; an unfinished save kept its old content in " << shown_text(got.backup);
     err << '\n';

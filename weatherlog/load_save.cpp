@@ -32,6 +32,7 @@ void load_data() {
     month_file_stamp = stamp;
     printf("         Data Read OK.\n");
     printf("    Current # of Records: %d\n", top);
+    if (!got.backup.empty()) printf("An unfinished save kept its old content in %s\n", shown_text(got.backup).c_str());
     printf("  Hit Any Key to Continue.\n");
     getkey(1);
 }

@@ -162,6 +162,33 @@ def check_texts(roots):
         problems.expect(model.text_of(index.find('.//h1')) == fixture.STATION_NAME, 'index: the heading is not the station')
 
 
+def check_full_disk(station, work):
+    """On a file system that fills while the pages are written (a small tmpfs; root only): one
+    line on stderr, exit 1, and no temporary left; a page written whole or not at all."""
+    if os.geteuid() != 0 or shutil.which('mount') is None:
+        print('full disk: skipped (needs root to mount a tmpfs)')
+        return
+    full = os.path.join(work, 'full')
+    os.mkdir(full)
+    if subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=12k', 'tmpfs', full], capture_output=True).returncode != 0:
+        print('full disk: skipped (no tmpfs could be mounted)')
+        return
+    try:
+        out = os.path.join(full, 'out')
+        got = run('site', '-o', out, cwd=station, expect=1)
+        lines = got.stderr.decode(errors='replace').splitlines()
+        problems.expect(len(lines) == 1 and 'No space left on device' in lines[0], 'full disk: said %r' % lines)
+        left = [os.path.relpath(os.path.join(top, n), out) for top, _, names in os.walk(out) for n in names]
+        for name in left:
+            problems.expect(not os.path.basename(name).startswith('.') or name == SOURCES,
+                            'full disk: left %s behind' % name)
+            if name.endswith('.html'):
+                data, _ = parse(os.path.join(out, name))
+                problems.expect(data.rstrip().endswith(b'</html>'), 'full disk: %s is cut short' % name)
+    finally:
+        subprocess.run(['umount', full])
+
+
 def main():
     work = tempfile.mkdtemp(prefix='nimbo-site-')
     try:
@@ -229,6 +256,7 @@ def main():
             problems.expect(got.stdout == b'', '%s: printed %r' % (args, got.stdout))
         problems.expect(not os.path.exists(os.path.join(work, 'site2')), 'a site was made of no month')
         run('site', cwd=station, expect=2)
+        check_full_disk(station, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return problems.report()

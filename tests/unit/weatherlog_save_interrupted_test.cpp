@@ -145,6 +145,17 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
     EXPECT_EQ(report_month("march", {"text"}, out, err), kExitData);
     EXPECT_EQ(err.str(), "nimbolarium: march: not a month file: 2000 bytes, a month file has 4866; "
                          "an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
+
+    // A save in place cut between two pages of its write leaves a month that reads whole but
+    // mixes old and new content: the copy beside it is named on loading too.
+    write("march", second);
+    s.type("march\nx");
+    s.run(load_data);
+    EXPECT_EQ(s.row(3), "    Current # of Records: 7");
+    EXPECT_EQ(s.row(4), "An unfinished save kept its old content in ./.march.nimbolarium-backup");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(report_month("march", {"text"}, out2, err2), kExitOk);
+    EXPECT_EQ(err2.str(), "nimbolarium: march: an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
 }
 
 // Another program saves the month while import works: it appears just before the last step.

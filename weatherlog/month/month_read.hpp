@@ -13,7 +13,7 @@ struct MonthRead {
     std::string reason;  // why it could not be opened or is not a month file; empty when loaded
     // "cannot open: REASON" or "not a month file: REASON", as the commands report it.
     std::string problem() const { return (status == cant_open ? "cannot open: " : "not a month file: ") + reason; }
-    std::string backup = {};  // not_month: the complete copy an unfinished save left beside it, if any
+    std::string backup = {};  // the complete copy an unfinished save left beside the file, if any
 };
 
 // Reads the month file called name into count and slots, which change only when it is loaded.
