@@ -21,25 +21,7 @@ void TerminalModel::feed(std::string_view bytes) {
 
 void TerminalModel::byte(unsigned char b) {
     switch (state_) {
-    case State::Ground:
-        if (utf8_need_ > 0 && (b & 0xC0) == 0x80) {
-            utf8_ = (utf8_ << 6) | (b & 0x3Fu);
-            if (--utf8_need_ == 0) put(static_cast<char32_t>(utf8_));
-        } else if (b == 0x1B) {
-            state_ = State::Escape;
-            seq_.clear();
-        } else if (b < 0x20 || b == 0x7F) {
-            control(b);
-        } else if (b >= 0xF0) {
-            utf8_ = b & 0x07u, utf8_need_ = 3;
-        } else if (b >= 0xE0) {
-            utf8_ = b & 0x0Fu, utf8_need_ = 2;
-        } else if (b >= 0xC0) {
-            utf8_ = b & 0x1Fu, utf8_need_ = 1;
-        } else {
-            put(b);
-        }
-        break;
+    case State::Ground: ground(b); break;
     case State::Escape: escape(static_cast<char>(b)); break;
     case State::Csi:
         if (b >= 0x40 && b <= 0x7E) {
@@ -65,6 +47,27 @@ void TerminalModel::byte(unsigned char b) {
         if (on_marker) on_marker(seq_);
         break;
     case State::Charset: state_ = State::Ground; break;
+    }
+}
+
+// Text as UTF-8 by the program's own rule, a byte that makes no character shown as U+FFFD;
+// escapes and controls between characters.
+void TerminalModel::ground(unsigned char b) {
+    if (utf8_.pending() || b >= 0x80) {
+        switch (utf8_.feed(b)) {
+        case Utf8Decoder::more: return;
+        case Utf8Decoder::done: put(utf8_.character()); return;
+        case Utf8Decoder::invalid: put(U'\uFFFD'); return;
+        case Utf8Decoder::cut: put(U'\uFFFD'); return ground(b);  // b was not taken: it starts afresh
+        }
+    }
+    if (b == 0x1B) {
+        state_ = State::Escape;
+        seq_.clear();
+    } else if (b < 0x20 || b == 0x7F) {
+        control(b);
+    } else {
+        put(b);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/utf8.hpp"
+
 namespace nimbo::test {
 
 struct TermCell {
@@ -48,6 +50,7 @@ private:
     Grid& grid() { return alt_on_ ? alt_ : main_; }
     TermCell erased() const;
     void byte(unsigned char b);
+    void ground(unsigned char b);
     void control(unsigned char b);
     void escape(char c);
     void csi(const std::string& body, char final);
@@ -72,8 +75,7 @@ private:
     } saved_;
     enum class State { Ground, Escape, Csi, Osc, OscEscape, Dcs, DcsEscape, Charset } state_ = State::Ground;
     std::string seq_;
-    std::uint32_t utf8_ = 0;
-    int utf8_need_ = 0;
+    Utf8Decoder utf8_;  // the character being read in the ground state
     std::vector<std::string> unknown_;
 };
 
