@@ -120,6 +120,11 @@ private:
     bool closed_early_ = false;
 };
 
+// A problem as import reports it: "FILE:LINE: COLUMN: WHAT".
+std::string problem_line(std::string_view file, int line, std::string_view column, std::string_view what) {
+    return std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " + std::string(what);
+}
+
 const Column* column_named(std::string_view name) {
     for (const Column& c : kColumns)
         if (c.name == name) return &c;
@@ -180,8 +185,7 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
     reader.read();
     MonthTable out;
     auto report = [&](int line, std::string_view column, std::string_view what) {
-        out.problems.push_back(std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " +
-                               std::string(what));
+        out.problems.push_back(problem_line(file, line, column, what));
     };
     auto nth = [](std::size_t i) { return "column " + std::to_string(i + 1); };
 
@@ -362,8 +366,7 @@ bool looks_like_json(std::string_view text) {
 MonthTable read_month_json(std::string_view text, std::string_view file) {
     MonthTable out;
     auto report = [&](int line, std::string_view column, std::string_view what) {
-        out.problems.push_back(std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " +
-                               std::string(what));
+        out.problems.push_back(problem_line(file, line, column, what));
     };
     JsonPlaces places = json_places(text);
     TableEvents events(places.numbers);
