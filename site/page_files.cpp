@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/read_all.hpp"
 #include "platform/core/write_all.hpp"
 #include "site/page.hpp"
 
@@ -141,14 +142,7 @@ bool SiteFiles::same_content(const std::string& path, std::string_view content) 
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == content.size();
     if (same) {
         std::string have(content.size(), '\0');
-        std::size_t got = 0;
-        while (got < have.size()) {
-            ssize_t n = ::read(fd, have.data() + got, have.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        same = got == have.size() && have == content;
+        same = read_all(::read, fd, have.data(), have.size()) == static_cast<std::ptrdiff_t>(have.size()) && have == content;
     }
     ::close(fd);
     return same;
