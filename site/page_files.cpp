@@ -205,9 +205,10 @@ bool SiteFiles::prune(std::string& error) {
         error = failure(path, "cannot remove", errno);
         return false;
     };
-    for (const std::string& name : entries(root_))
+    const std::vector<std::string> top = entries(root_);
+    for (const std::string& name : top)
         if (stale_temporary(root_, name, true) && !remove(root_ + '/' + name)) return false;
-    for (const std::string& year : entries(root_)) {
+    for (const std::string& year : top) {
         if (!is_year(year)) continue;
         const std::string folder = root_ + '/' + year;
         struct stat st;
