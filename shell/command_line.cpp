@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/read_all.hpp"
+#include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
@@ -61,27 +61,17 @@ bool read_all(const std::string& file, std::istream& in, std::string& text, std:
         }
         return true;
     }
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(errno) << '\n';
-        return false;
+    FileRead got = read_file(file, kMostTableBytes, ReadHow{.streams = true});
+    switch (got.status) {
+    case FileRead::read: text.assign(got.text()); return true;
+    case FileRead::too_large: return too_large();
+    case FileRead::cant_read: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(got.error) << '\n'; return false;
+    case FileRead::not_regular: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(EISDIR) << '\n'; return false;
+    case FileRead::missing:
+    case FileRead::cant_open: break;
     }
-    for (;;) {
-        ssize_t n = nimbo::read_all(file_ops.read, fd, buf, sizeof buf);
-        if (n < 0) {
-            err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
-            ::close(fd);
-            return false;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > kMostTableBytes) {
-            ::close(fd);
-            return too_large();
-        }
-        if (static_cast<std::size_t>(n) < sizeof buf) break;
-    }
-    ::close(fd);
-    return true;
+    err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(got.error) << '\n';
+    return false;
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ int saved_or_said(SaveResult saved, const SaveReport& report, const std::string&
     case SaveResult::NotConfirmed:
     case SaveResult::Exists: break;
     case SaveResult::CantOpen: err << "nimbolarium: " << shown_text(shown) << ": cannot write there\n"; break;
+    case SaveResult::Busy: err << "nimbolarium: " << shown_text(shown) << ": another program is saving it; nothing was written\n"; break;
     case SaveResult::CantWrite:
         err << "nimbolarium: " << shown_text(shown) << ": writing failed (" << std::strerror(report.error) << "); ";
         if (!report.kept_backup.empty())
