@@ -24,7 +24,7 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] list [--all]             month files: name, records, first and last date
   nimbolarium [-C DIR] report MONTH             the month's report
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
-  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH
+  nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
   nimbolarium [-C DIR] summary YYYY|YYYY-MM     the station's summary of a year or a month
   nimbolarium [-C DIR] records                  the station's records
@@ -104,6 +104,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App* imp = app.add_subcommand("import", "Save the records of a CSV or JSON table as a month file");
     imp->add_flag("--force", choices.force, "Replace MONTH if it exists");
     imp->add_flag("--dry-run", choices.dry_run, "Check the table and report, writing nothing");
+    imp->add_flag("--as-is", choices.as_is, "Take the values as they stand: no check of dates, temperatures, percentages and amounts");
     add_choice_option(*imp, "--format", choices.format, {"csv", "json"},
                       "The table's form; by default JSON when it starts with [");
     imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")

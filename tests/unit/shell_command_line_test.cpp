@@ -68,7 +68,7 @@ protected:
         write("short", Bytes(10, 0));
         MonthBytes empty = encode_month(0, slots);
         write("empty", Bytes(empty.begin(), empty.end()));
-        std::ofstream("table.csv") << kHeader << "\n12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
+        std::ofstream("table.csv") << kHeader << "\n12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n";
         write(".hidden", Bytes(3, 'x'));
         std::filesystem::create_directory("subdir");
         MonthBytes inner = encode_month(1, slots);
@@ -87,16 +87,16 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         std::string output = "";  // where standard output goes instead
     };
     const std::string header = std::string(kHeader) + "\r\n", lf = std::string(kHeader) + "\n";
-    const std::string good = header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n";
+    const std::string good = header + "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\r\n";
     auto json_row_with = [](const std::string& high) {
         return R"({"date": "12/05/26", "high": )" + high +
-               R"(, "low": 2, "barometer": 3, "tendency": "a", "wind": "b", "speed": 4, "cloud": "c", "cover": 5, )"
+               R"(, "low": 1, "barometer": 30, "tendency": "a", "wind": "b", "speed": 4, "cloud": "c", "cover": 5, )"
                R"("rain": 6, "snow": 7, "humidity": 8, "comment": "d"})";
     };
-    const std::string json_row = json_row_with("1");
+    const std::string json_row = json_row_with("2");
     const Case cases[] = {
         {{"--version"}, "", "nimbolarium 8.0\n", "", 0},
-        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH\n", "", 0},
+        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH\n", "", 0},
         {{"export", "--help"}, "", "...--format", "", 0},
         {{"--bogus"}, "", "", std::string("nimbolarium: The following argument was not expected: --bogus\n") + kUsageHint, 2},
         {{"frobnicate"}, "", "", std::string("nimbolarium: The following argument was not expected: frobnicate\n") + kUsageHint, 2},
@@ -154,13 +154,13 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "fifo           not a month file: a FIFO\n"
          "short          not a month file: 10 bytes, a month file has 4866\n"
          "subdir         not a month file: a directory\n"
-         "table.csv      not a month file: 116 bytes, a month file has 4866\n", "", 0},
+         "table.csv      not a month file: 117 bytes, a month file has 4866\n", "", 0},
         // Month names are taken in --dir, the table to import where the program was started.
         {{"-C", "subdir", "export", "inner"}, "",
          lf + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\n", "", 0},
-        {{"-C", "subdir", "import", "-", "inner"}, "", "", "nimbolarium: inner: exists; --force replaces it\n", 1},
+        {{"-C", "subdir", "import", "-", "inner"}, header, "", "nimbolarium: inner: exists; --force replaces it\n", 1},
         {{"-C", "subdir", "import", "table.csv", "fresh"}, "", "", "", 0},
-        {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n", "", 0},
+        {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n", "", 0},
         // Results in other forms.
         {{"list", "--format", "csv", "--crlf"}, "",
          "name,records,first,last,problem\r\ndecember,2,12/01/26,12/02/26,\r\nempty,0,,,\r\n", "", 0},
@@ -174,7 +174,7 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "\"problem\": \"not a month file: 10 bytes, a month file has 4866\"},\n"
          "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\"},\n"
          "  {\"name\": \"table.csv\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 116 bytes, a month file has 4866\"}\n]\n", "", 0},
+         "\"problem\": \"not a month file: 117 bytes, a month file has 4866\"}\n]\n", "", 0},
         {{"-C", "empty", "list", "--format", "json"}, "", "", "nimbolarium: --dir empty: not a directory\n", 2},
         {{"report", "--format", "csv", "december"}, "",
          "figure,value,date\nlow_temperature,-3,12/01/26\nhigh_temperature,50,12/02/26\naverage_high,47,\naverage_low,8,\n"
@@ -203,6 +203,10 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"import", "--dry-run", "-", "m"}, "[\n" + json_row + ",\n" + json_row + "\n]\n", "m: 2 records sound; not written (--dry-run)\n", "", 0},
         {{"import", "--dry-run", "--force", "table.csv", "december"}, "", "december: 1 record sound; not written (--dry-run)\n", "", 0},
         {{"import", "--dry-run", "table.csv", "december"}, "", "", "nimbolarium: december: exists; --force replaces it\n", 1},
+        // An existing month does not hide what is wrong with the table.
+        {{"import", "--dry-run", "-", "december"}, header + "12/01/26,warm\n", "",
+         "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
+         "nimbolarium: december: exists; --force replaces it\n", 1},
         {{"import", "--dry-run", "-", "m"}, header + "12/01/26,warm\n", "",
          "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
          "nimbolarium: m: not written\n", 1},

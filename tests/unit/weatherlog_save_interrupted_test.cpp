@@ -29,7 +29,7 @@ namespace {
 
 const Bytes first = sample_month(3, 1), second = sample_month(7, 2);
 const char* const kTable = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\n"
-                           "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
+                           "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n";
 
 class SaveInterrupted : public MonthDirTest {
 protected:
