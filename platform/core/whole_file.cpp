@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <climits>
 #include <dirent.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include "platform/core/read_all.hpp"
 #include "platform/core/write_all.hpp"
@@ -59,7 +62,80 @@ int open_temporary(const std::string& path, const ReplaceHow& how, std::string& 
     return -1;
 }
 
+// The descriptor a path names when it is one of the program's own: /dev/stdout and the like,
+// /dev/fd/N, /proc/self/fd/N or a link to one of these. -1 otherwise.
+int own_descriptor(std::string path) {
+    const std::string mine = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    const std::string_view dirs[] = {"/dev/fd/", "/proc/self/fd/", mine};
+    for (int hops = 0; hops < 40; ++hops) {
+        if (path == "/dev/stdin") return 0;
+        if (path == "/dev/stdout") return 1;
+        if (path == "/dev/stderr") return 2;
+        for (std::string_view dir : dirs) {
+            if (!path.starts_with(dir) || path.size() == dir.size() || path.size() - dir.size() > 9) continue;
+            std::string_view n = std::string_view(path).substr(dir.size());
+            if (n.find_first_not_of("0123456789") == std::string_view::npos) return std::stoi(std::string(n));
+        }
+        char target[PATH_MAX];
+        ssize_t got = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (got < 0) return -1;
+        std::string next(target, static_cast<std::size_t>(got));
+        path = next.starts_with('/') ? next : directory_of(path) + "/" + next;
+    }
+    return -1;
+}
+
+// Opens a stream by its path for writing: a socket by connecting to it.
+int open_stream(const std::string& path, const struct stat& st) {
+    if (!S_ISSOCK(st.st_mode)) return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    path.copy(address.sun_path, path.size());
+    for (int type : {SOCK_STREAM, SOCK_DGRAM}) {
+        int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        if (e != EPROTOTYPE) return -1;
+    }
+    return -1;
+}
+
 }  // namespace
+
+StreamWritten write_to_stream(const std::string& path, std::string_view bytes) {
+    StreamWritten w;
+    int fd = own_descriptor(path);
+    bool own = fd >= 0;
+    if (own) {
+        w.stream = true;
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+            w.error = flags < 0 ? errno : EBADF;
+            return w;
+        }
+    } else {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+            return w;
+        w.stream = true;
+        fd = open_stream(path, st);
+        if (fd < 0) {
+            w.error = errno;
+            return w;
+        }
+    }
+    w.ok = write_all(::write, fd, bytes.data(), bytes.size());
+    if (!w.ok) w.error = errno;
+    if (!own && ::close(fd) != 0 && w.ok) w.ok = false, w.error = errno;
+    return w;
+}
 
 FileOps system_file_ops() {
     return FileOps{create_new, ::write, ::fsync, ::close, rename_in, rename_noreplace_in, ::read};

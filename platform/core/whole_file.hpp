@@ -89,6 +89,17 @@ Replaced replace_file(const std::string& path, std::span<const std::uint8_t> byt
                       const ReplaceHow& how = {});
 Replaced replace_file(const std::string& path, std::string_view text, Durability durability, const ReplaceHow& how = {});
 
+// Writes bytes to the file at path when it is a stream rather than a file to replace: a
+// character device, a FIFO or a socket (a link to one too), or one of the program's own
+// descriptors as /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N name them, which is
+// written as it is open (a shell's `>> log` appends). stream is false for anything else.
+struct StreamWritten {
+    bool stream = false;
+    bool ok = false;
+    int error = 0;
+};
+StreamWritten write_to_stream(const std::string& path, std::string_view bytes);
+
 // The name of temporary slot k of the file called base (".base.nimbolarium-tmp-k"), and, for a
 // name that is one, the name of the file it is a temporary of (empty otherwise).
 std::string temporary_name(std::string_view base, int k);

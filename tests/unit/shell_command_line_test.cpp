@@ -20,8 +20,8 @@ struct Ran {
 };
 
 // Runs the program in the working directory with stdin from a file holding input; its standard
-// output goes to the file named output ("" to read it back).
-Ran run(const std::vector<std::string>& args, const std::string& input, std::string output) {
+// output goes to the file named output ("" to read it back), or to out_fd when one is given.
+Ran run(const std::vector<std::string>& args, const std::string& input, std::string output, int out_fd = -1) {
     auto put = [](const char* name, const std::string& text) {
         std::ofstream(name, std::ios::binary) << text;
     };
@@ -36,6 +36,7 @@ Ran run(const std::vector<std::string>& args, const std::string& input, std::str
     if (pid == 0) {
         int fds[] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                      ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+        if (out_fd >= 0) fds[1] = out_fd;
         for (int i = 0; i < 3; ++i)
             if (fds[i] < 0 || ::dup2(fds[i], i) < 0) ::_exit(127);
         ::execv(NIMBO_PROGRAM, const_cast<char* const*>(argv.data()));
@@ -235,6 +236,46 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
     }
     EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "december", "empty", "fifo", "short", "subdir", "table.csv"}))
         << "a command wrote a file";
+}
+
+// Results to a device, a FIFO or a pipe go to it as the shell opened it: `-o /dev/stdout >> log`
+// appends to the log, `-o /dev/stdout | cat` reaches cat; a link to one counts as the one.
+TEST_F(CommandLine, ResultsToADeviceOrAPipeAreWrittenToIt) {
+    const std::string report = run({"report", "december"}, "", "").out;
+    ASSERT_FALSE(report.empty());
+    ASSERT_EQ(::symlink("/dev/stdout", "to-stdout"), 0);
+    for (const char* target : {"/dev/stdout", "to-stdout", "/dev/fd/1"}) {
+        std::ofstream("log") << "before\n";
+        int log = ::open("log", O_WRONLY | O_APPEND | O_CLOEXEC);
+        Ran r = run({"report", "december", "-o", target}, "", "unused", log);
+        ::close(log);
+        EXPECT_EQ(r.status, 0) << target << r.err;
+        Bytes got = read("log");
+        EXPECT_EQ(std::string(got.begin(), got.end()), "before\n" + report) << target;
+    }
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    Ran piped = run({"report", "december", "-o", "/dev/stdout"}, "", "unused", pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    std::string through(65536, '\0');
+    through.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(pipe_fds[0], through.data(), through.size()))));
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(through, report);
+    Ran to_err = run({"report", "december", "-o", "/dev/stderr"}, "", "");
+    EXPECT_EQ(to_err.err, report);
+    // The fixture's FIFO, with a reader waiting.
+    int reader = ::open("fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run({"report", "december", "-o", "fifo"}, "", "").status, 0);
+    std::string from_fifo(65536, '\0');
+    from_fifo.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, from_fifo.data(), from_fifo.size()))));
+    ::close(reader);
+    EXPECT_EQ(from_fifo, report);
+    EXPECT_EQ(run({"report", "december", "-o", "/dev/null"}, "", "").status, 0);
+    struct stat st;
+    ASSERT_EQ(::lstat("fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CommandLine, FilesWritten) {
