@@ -101,12 +101,12 @@ TEST_F(StationFiles, ImpossibleStoredValuesCountInNoFigure) {
     const Observation* two = s->day({2026, 12, 2});
     EXPECT_FALSE(two->rain() || two->snow());
     Summary m = month_summary(*s, 2026, 12).summary;
-    EXPECT_EQ(m.snow, 0);  // not -2.00
-    EXPECT_EQ(m.rain, 50);
-    EXPECT_EQ(m.highest->value, 47);
+    EXPECT_EQ(m.snow, (units::Exact{0, 1}));  // hundredths; not -2.00
+    EXPECT_EQ(m.rain, (units::Exact{50, 1}));
+    EXPECT_EQ(m.highest->value, (units::Exact{47, 1}));
     StationRecords r = station_records(*s);
-    EXPECT_EQ(r.all.highest_low->value, 33);  // not 190
-    EXPECT_EQ(r.all.barometer_high->value, 3000);  // not 1013.00
+    EXPECT_EQ(r.all.highest_low->value, (units::Exact{33, 1}));  // not 190
+    EXPECT_EQ(r.all.barometer_high->value, (units::Exact{3000, 1}));  // not 1013.00
 }
 
 // dec and ./dec, or two links to one file, are one file; a directory's entry that cannot be
