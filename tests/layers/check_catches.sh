@@ -40,6 +40,8 @@ cases=(
   'pass|site/a.cpp|#include <fcntl.h>'
   'pass|shell/a.cpp|#include "site/site_build.hpp"'
   'pass|weatherlog/month/a.cpp|#include <fstream>'
+  'pass|platform/core/whole_file.cpp|#include <fcntl.h>'
+  'fail|platform/core/whole_files.cpp|#include <fcntl.h>'
   'pass|weatherlog/station/a.cpp|#include "weatherlog/month/weather.hpp"'
   'pass|platform/chart/a.cpp|#include "platform/core/picture.hpp"'
   'pass|shell/main.cpp|#include "platform/terminal/terminal_backend.hpp"'
