@@ -61,9 +61,9 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
         }
         t.cell(std::to_string(d.high));
         t.cell(std::to_string(d.low));
-        t.cell(station::fixed_text(d.mean, 1));
-        t.cell(station::fixed_text(d.hdd, 1));
-        t.cell(station::fixed_text(d.cdd, 1));
+        t.cell(units::show(units::Quantity::temperature, d.mean, units::System::us, 1).text());
+        t.cell(units::show(units::Quantity::degree_days, d.hdd, units::System::us, 1).text());
+        t.cell(units::show(units::Quantity::degree_days, d.cdd, units::System::us, 1).text());
         t.cell(amount(d.rain));
         t.cell(amount(d.snow));
         t.cell(amount(d.bar));

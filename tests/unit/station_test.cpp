@@ -124,30 +124,31 @@ struct Figures {
     std::int64_t snow;
 };
 
+// Each figure as US units show it: tenths of a degree for the means and degree days, whole
+// degrees for the extremes, hundredths of an inch.
 void expect_figures(const Summary& s, const Figures& f, const std::string& what) {
     SCOPED_TRACE(what);
+    using units::Quantity;
+    auto us = [](Quantity q, const std::optional<units::Exact>& v, int least) {
+        return v ? std::optional(units::show(q, *v, units::System::us, least).steps) : std::nullopt;
+    };
     EXPECT_EQ(s.records, f.records);
-    EXPECT_EQ(s.mean_high, f.mean_high);
-    EXPECT_EQ(s.mean_low, f.mean_low);
-    EXPECT_EQ(s.mean, f.mean);
-    EXPECT_EQ(s.hdd, f.hdd);
-    EXPECT_EQ(s.cdd, f.cdd);
+    EXPECT_EQ(us(Quantity::temperature, s.mean_high, 1), f.mean_high);
+    EXPECT_EQ(us(Quantity::temperature, s.mean_low, 1), f.mean_low);
+    EXPECT_EQ(us(Quantity::temperature, s.mean, 1), f.mean);
+    EXPECT_EQ(us(Quantity::degree_days, s.hdd, 1), f.hdd);
+    EXPECT_EQ(us(Quantity::degree_days, s.cdd, 1), f.cdd);
     ASSERT_TRUE(s.highest && s.lowest && s.rain_most);
-    EXPECT_EQ(s.highest->value, f.highest);
+    EXPECT_EQ(s.highest->value, (units::Exact{f.highest, 1}));
     EXPECT_EQ(s.highest->date, f.highest_on);
-    EXPECT_EQ(s.lowest->value, f.lowest);
+    EXPECT_EQ(s.lowest->value, (units::Exact{f.lowest, 1}));
     EXPECT_EQ(s.lowest->date, f.lowest_on);
-    EXPECT_EQ(s.high_ge_90, f.high_ge_90);
-    EXPECT_EQ(s.high_le_32, f.high_le_32);
-    EXPECT_EQ(s.low_le_32, f.low_le_32);
-    EXPECT_EQ(s.low_le_0, f.low_le_0);
-    EXPECT_EQ(s.rain, f.rain);
-    EXPECT_EQ(s.rain_most->value, f.rain_most);
+    EXPECT_EQ(s.temperature_days, (std::array<std::optional<int>, 4>{f.high_ge_90, f.high_le_32, f.low_le_32, f.low_le_0}));
+    EXPECT_EQ(us(Quantity::rain, s.rain, 0), f.rain);
+    EXPECT_EQ(s.rain_most->value, (units::Exact{f.rain_most, 1}));
     EXPECT_EQ(s.rain_most->date, f.rain_most_on);
-    EXPECT_EQ(s.rain_ge_0_01, f.rain_ge_0_01);
-    EXPECT_EQ(s.rain_ge_0_10, f.rain_ge_0_10);
-    EXPECT_EQ(s.rain_ge_1_00, f.rain_ge_1_00);
-    EXPECT_EQ(s.snow, f.snow);
+    EXPECT_EQ(s.rain_days, (std::array<std::optional<int>, 3>{f.rain_ge_0_01, f.rain_ge_0_10, f.rain_ge_1_00}));
+    EXPECT_EQ(us(Quantity::snow, s.snow, 0), f.snow);
 }
 
 TEST_F(FixtureStation, MonthAndYearFiguresWorkedByHand) {
@@ -175,8 +176,8 @@ TEST_F(FixtureStation, MonthAndYearFiguresWorkedByHand) {
     EXPECT_FALSE(dec.days[2].kept);  // the 3rd: a blank, not a zero
     EXPECT_TRUE(dec.days[6].kept);
     EXPECT_EQ(dec.days[6].high, 66);  // the kept one of the duplicate
-    EXPECT_EQ(dec.days[6].mean, 655);
-    EXPECT_EQ(dec.days[6].cdd, 5);
+    EXPECT_EQ(dec.days[6].mean, (units::Exact{655, 10}));
+    EXPECT_EQ(dec.days[6].cdd, (units::Exact{5, 10}));
     expect_figures(month_summary(*s, 2024, 1).summary, jan24, "2024-01");
     MonthSummary feb = month_summary(*s, 2024, 2);
     expect_figures(feb.summary, feb24, "2024-02");
@@ -229,11 +230,12 @@ TEST(StationRecords, EarliestHolderWithTheNumberOfTies) {
 
     auto day_is = [](const std::optional<DayRecord>& got, std::int64_t value, Date date, int ties, const char* what) {
         ASSERT_TRUE(got) << what;
-        EXPECT_EQ(got->value, value) << what;
+        EXPECT_EQ(got->value, (units::Exact{value, 1})) << what;
         EXPECT_EQ(got->date, date) << what;
         EXPECT_EQ(got->ties, ties) << what;
     };
-    auto month_is = [](const std::optional<MonthRecord>& got, std::int64_t value, int year, int month, int ties, const char* what) {
+    // value in hundredths of an inch or tenths of a degree: scale 1 or 10
+    auto month_is = [](const std::optional<MonthRecord>& got, units::Exact value, int year, int month, int ties, const char* what) {
         ASSERT_TRUE(got) << what;
         EXPECT_EQ(got->value, value) << what;
         EXPECT_EQ(std::pair(got->year, got->month), std::pair(year, month)) << what;
@@ -246,19 +248,19 @@ TEST(StationRecords, EarliestHolderWithTheNumberOfTies) {
     day_is(r.all.rain_day, 100, {2024, 7, 1}, 18, "rain day");
     EXPECT_FALSE(r.all.snow_day);  // no snow fell
     day_is(r.all.barometer_high, 3000, {2024, 1, 1}, 78, "barometer high");
-    month_is(r.all.wettest_month, 200, 2024, 1, 1, "wettest");  // not July 2024's 19.00 in 19 days
-    month_is(r.all.driest_month, 0, 2025, 7, 0, "driest");
-    month_is(r.all.warmest_month, 750, 2025, 7, 0, "warmest");
-    month_is(r.all.coldest_month, 400, 2024, 1, 1, "coldest");
+    month_is(r.all.wettest_month, {200, 1}, 2024, 1, 1, "wettest");  // not July 2024's 19.00 in 19 days
+    month_is(r.all.driest_month, {0, 1}, 2025, 7, 0, "driest");
+    month_is(r.all.warmest_month, {750, 10}, 2025, 7, 0, "warmest");
+    month_is(r.all.coldest_month, {400, 10}, 2024, 1, 1, "coldest");
 
     const Records& jan = r.months[0];
-    month_is(jan.wettest_month, 200, 2024, 1, 1, "January wettest");
-    month_is(jan.driest_month, 200, 2024, 1, 1, "January driest");
+    month_is(jan.wettest_month, {200, 1}, 2024, 1, 1, "January wettest");
+    month_is(jan.driest_month, {200, 1}, 2024, 1, 1, "January driest");
     day_is(jan.highest_high, 50, {2024, 1, 1}, 39, "January highest high");
     const Records& jul = r.months[6];
     day_is(jul.highest_high, 95, {2024, 7, 1}, 18, "July highest high");
     day_is(jul.lowest_high, 90, {2025, 7, 1}, 19, "July lowest high");
-    month_is(jul.wettest_month, 0, 2025, 7, 0, "July wettest");
+    month_is(jul.wettest_month, {0, 1}, 2025, 7, 0, "July wettest");
     EXPECT_FALSE(r.months[2].highest_high);  // no March
     EXPECT_FALSE(r.months[2].wettest_month);
 }
