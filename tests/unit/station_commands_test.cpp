@@ -1,5 +1,5 @@
 // The station's commands as the command line runs them: what they print, the records they
-// leave out and --strict, and their CSV and JSON against the expected text.
+// leave out and --strict (the site's too), and their CSV and JSON against the expected text.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +71,14 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
         {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
         {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
         {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
+        // The site reads the station as the others do; -o, --output and --out name its directory.
+        {{"site", "-o", "site1"}, 0, kWarnings, true},
+        {{"site", "--strict", "--output", "site2"}, 1, kWarnings, false},
+        {{"site", "--out", "site3", "--files", "jan24", "feb24"}, 0,
+         badday + "jan24: record 4: date \"garbage\": not a date MM/DD/YY\n"
+                  "jan24: record 5: date \"01/05/24x\": not a date MM/DD/YY\n",
+         true},
+        {{"site", "--files", "nosuch", "-o", "site4"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -10,7 +10,6 @@
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station.hpp"
-#include "weatherlog/station/stored_records.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo::test {
@@ -78,7 +77,7 @@ TEST_F(FixtureStation, LeftOutRecordsAreWarnedInFileThenSlotOrder) {
     EXPECT_EQ(named->errors[1].reason, "not a month file: 11 bytes, a month file has 4866");
 }
 
-TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
+TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheRecordsAsRead) {
     // A name with a code page 437 byte in another directory: kept as it is, opened by it, shown
     // as the terminal shows it.
     std::filesystem::create_directory("sub");
@@ -87,7 +86,7 @@ TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
     frost[field_at("comment")] = "<b>frost</b>";
     write_month("sub/caf\x82", {frost});
     write_month("sub/later", {day("12/07/23", 20, 15), day("12/08/23", 30, 25)});
-    auto s = load_directory("sub", nullptr);
+    auto s = load_directory("sub", nullptr, Keep::records);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->files, (std::vector<std::string>{"caf\x82", "later"}));
     EXPECT_EQ(s->shown_file(0), "caf\xC3\xA9");
@@ -95,20 +94,19 @@ TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
     ASSERT_EQ(s->warnings.size(), 1u);
     EXPECT_EQ(s->warnings[0].line(), "later: record 1: date \"12/07/23\": the same day as caf\xC3\xA9 record 1, which is kept");
 
-    // What the station does not keep comes back from the record as stored.
-    StoredRecords stored(*s);
-    std::string error;
-    const weather* w = stored.of(*s->day({2023, 12, 7}), &error);
-    ASSERT_NE(w, nullptr) << error;
+    // What the observations leave out is kept, when asked for, as the one read found it: a file
+    // gone or changed since does not change it.
+    EXPECT_EQ(load_directory("sub", nullptr)->record(*s->day({2023, 12, 7})), nullptr);
+    std::filesystem::remove("sub/caf\x82");
+    write_month("sub/later", {day("12/08/23", 99, 98)});
+    const weather* w = s->record(*s->day({2023, 12, 7}));
+    ASSERT_NE(w, nullptr);
     EXPECT_STREQ(w->cloud, "Cirr\x81s");
     EXPECT_STREQ(w->comm, "<b>frost</b>");
-    w = stored.of(*s->day({2023, 12, 8}), &error);
-    ASSERT_NE(w, nullptr) << error;
+    w = s->record(*s->day({2023, 12, 8}));
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->high, 30);
-    // A file gone since it was read: its problem as the loader words it, by its shown name.
-    std::filesystem::remove("sub/caf\x82");
-    EXPECT_EQ(stored.of(*s->day({2023, 12, 7}), &error), nullptr);
-    EXPECT_EQ(error, "caf\xC3\xA9: cannot open: No such file or directory");
+    EXPECT_STREQ(w->date, "12/08/23");
 }
 
 // The figures of a summary, as fixed-point numbers (tenths, hundredths) and dates.
