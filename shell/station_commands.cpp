@@ -5,6 +5,7 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
@@ -40,7 +41,8 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
 }
 
 void add_station_options(CLI::App& cmd, StationSource& source) {
-    cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
+    completes(cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE"),
+              Completes::file);
     cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
 }
 
@@ -130,14 +132,15 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     add_station_options(*c.summary, c.source);
-    c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
+    completes(c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check),
+              Completes::nothing);
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
     add_station_options(*c.records, c.source);
     c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
     add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow"},
                       "What to chart: high (the default), low, humidity, rain or snow");
     add_station_options(*c.chart, c.source);
-    c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
+    completes(c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required(), Completes::month);
 }
 
 }  // namespace nimbo
