@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "weatherlog/station/departures.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo::station {
@@ -57,6 +58,14 @@ ChartSeries year_series(const Station& s, int year, ChartKind kind) {
         case ChartKind::snow: c.values.push_back(hundredths_of(f.snow)); break;
         }
     }
+    return c;
+}
+
+ChartSeries departure_series(const Station& s, int year, const Normals& n) {
+    ChartSeries c{"Departure From Normal " + period_text(year), "Mean Temp Departure", "Month", {}, {}};
+    const YearComparison compared = compare_year(year_summary(s, year), n);
+    for (const Comparison& m : compared.months) c.values.push_back(tenths(m.departure.mean));
+    for (int m = 1; m <= 12; ++m) c.labels.push_back(month_name(m, 3));
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -33,6 +34,9 @@ struct ChartSeries {
 
 // 12 columns Jan..Dec: the monthly mean high, low or humidity, or the total rain or snow.
 ChartSeries year_series(const Station& s, int year, ChartKind kind);
+// 12 columns Jan..Dec: each month's mean less its normal, above or below zero; a blank for a month
+// without records or without a normal. Titled "Departure From Normal 2026".
+ChartSeries departure_series(const Station& s, int year, const Normals& n);
 // One column per calendar day of the month, by date.
 ChartSeries month_series(const Station& s, int year, int month, ChartKind kind);
 // A month file's slots 0 to 30, labelled 1 to 31, whatever its count says.

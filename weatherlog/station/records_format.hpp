@@ -1,4 +1,5 @@
-// The station's records as text and as JSON: {"all": {...}, "months": {"01": {...}, ...}}.
+// The station's records as text and as JSON: {"all": {...}, "months": {"01": {...}, ...}}, and the
+// records of each calendar day.
 #pragma once
 #include <string>
 
@@ -8,5 +9,10 @@ namespace nimbo::station {
 
 std::string records_text(const StationRecords& r, const std::string& station);
 std::string records_json(const StationRecords& r);
+
+// The daily records: one row per calendar day; JSON {"days": {"01-01": {"highest_high":
+// {"value", "date", "ties"}, "lowest_high", "highest_low", "lowest_low", "rain_day"}, ...}}.
+std::string daily_records_text(const DailyRecords& r, const std::string& station);
+std::string daily_records_json(const DailyRecords& r);
 
 }  // namespace nimbo::station

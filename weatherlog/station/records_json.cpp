@@ -36,4 +36,14 @@ std::string records_json(const StationRecords& r) {
     return j.dump(2) + "\n";
 }
 
+std::string daily_records_json(const DailyRecords& r) {
+    Json days = Json::object();
+    for (int d = 0; d < kCalendarDays; ++d) {
+        Json one = Json::object();
+        for (const RecordKind* k : daily_record_kinds()) one[k->key] = record(held(r.days[static_cast<std::size_t>(d)], *k), k->places);
+        days[month_day_text(calendar_date(d))] = std::move(one);
+    }
+    return Json{{"days", std::move(days)}}.dump(2) + "\n";
+}
+
 }  // namespace nimbo::station

@@ -2,15 +2,14 @@
 // row per day (or month) in fixed columns with the units in their heads, then the totals.
 #include <cstdio>
 
+#include "weatherlog/station/departures_format.hpp"
 #include "weatherlog/station/summary_format.hpp"
+#include "weatherlog/station/text_columns.hpp"
 
 namespace nimbo::station {
 
 namespace {
 
-const std::string kRule(79, '-');
-
-std::string opt_fixed(std::optional<std::int64_t> v, int places) { return v ? fixed_text(*v, places) : ""; }
 template <class T>
 std::string opt_whole(std::optional<T> v) { return v ? std::to_string(*v) : ""; }
 std::string value_of(const std::optional<DatedValue>& v, int places) { return v ? fixed_text(v->value, places) : ""; }
@@ -35,15 +34,6 @@ std::string in_width(const std::string& text, std::size_t width) {
         out += c;
     }
     return out.append(width - chars, ' ');
-}
-
-template <class... A>
-std::string line(const char* format, A... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, args...);
-    std::string out = text;
-    out.erase(out.find_last_not_of(' ') + 1);  // a blank figure at the end leaves no blanks
-    return out + "\n";
 }
 
 std::string heading(const std::string& title, const std::string& station) {
@@ -73,7 +63,7 @@ std::string totals(const Summary& s) {
 
 }  // namespace
 
-std::string summary_text(const MonthSummary& m, const std::string& station) {
+std::string summary_text(const MonthSummary& m, const std::string& station, const Comparison* c) {
     std::string out = heading("MONTHLY CLIMATOLOGICAL SUMMARY for " + month_name(m.month, 0, true) + " " +
                                   period_text(m.year) + " (" + period_text(m.year, m.month) + ")",
                               station);
@@ -101,10 +91,11 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
     out += "\n";
     out += line("Days with a record: %d of %zu", s.records, m.days.size());
     out += totals(s);
+    if (c) out += departures_text(s, *c, "MONTH", month_name(m.month));
     return out;
 }
 
-std::string summary_text(const YearSummary& y, const std::string& station) {
+std::string summary_text(const YearSummary& y, const std::string& station, const YearComparison* c) {
     std::string out = heading("ANNUAL CLIMATOLOGICAL SUMMARY for " + period_text(y.year), station);
     auto temperature_row = [&](const char* name, const Summary& s) {
         if (s.records == 0) return line("%s", name);
@@ -140,6 +131,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     for (const YearSummary::Month& m : y.months) out += rain_row(month_name(m.month, 3, true).c_str(), m.summary);
     out += kRule + "\n";
     out += rain_row("YR", y.summary);
+    if (c) out += departures_text(y.summary, c->year, "YEAR", "") + month_departures_text(y, *c);
     return out;
 }
 
