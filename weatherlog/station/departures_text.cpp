@@ -18,9 +18,8 @@ std::string period_words(const Comparison& c) { return "NORMALS " + normals_peri
 std::string departures_text(const Summary& s, const Comparison& c, const char* value_head, const std::string& name) {
     if (!c.period) return "";
     if (c.years < kLeastYears) {
-        const std::string counts = name.empty() ? "a month counts in only " : "it counts in ";
-        return "\nNo " + period_words(c) + " for " + (name.empty() ? "the year" : name) + ": " + counts +
-               std::to_string(c.years) + " of its years, " + std::to_string(kLeastYears) + " are needed.\n";
+        return "\nNo normal " + normals_period_text(*c.period) + " for " + (name.empty() ? "the year: a month" : name + ": it") +
+               " counts in " + std::to_string(c.years) + " years of " + std::to_string(kLeastYears) + " needed.\n";
     }
     std::string out = "\nDEPARTURE FROM NORMAL (" + period_words(c) + ", " + std::to_string(c.years) + " YEARS)\n";
     out += line("%-22s %9s %9s %9s", "", value_head, "NORM", "DEP");

@@ -9,17 +9,15 @@ namespace nimbo::station {
 namespace {
 
 std::string source_text(const PeriodChoice& c) {
+    const std::string standard = std::to_string(kStandardYears) + "-year period ending in a year divisible by 10";
     switch (c.source) {
     case PeriodSource::given: return "The period asked for.";
     case PeriodSource::settings: return "The period of the station's settings.";
     case PeriodSource::standard:
-        return "The latest " + std::to_string(kStandardYears) +
-               "-year period ending in a year divisible by 10 with at least " + std::to_string(kLeastYears) +
-               " years of records.";
+        return "The latest " + standard + " with " + std::to_string(kLeastYears) + " or more\nyears of records.";
     case PeriodSource::all_years: break;
     }
-    return "All the station's years: no " + std::to_string(kStandardYears) +
-           "-year period ending in a year divisible by 10 has " + std::to_string(kLeastYears) + " years of records.";
+    return "All the station's years: no " + standard + "\nhas " + std::to_string(kLeastYears) + " years of records.";
 }
 
 // The months' rows and the year's, as row(name, normal) forms them.
@@ -39,9 +37,9 @@ std::string normals_text(const Normals& n, const std::string& station) {
     out += "STATION: " + station + "\n";
     if (!p) return out;
     out += source_text(n.choice) + "\n";
-    out += "A month counts in a year when at most " + std::to_string(kMostMissingDays) + " of its days lack a record, no more than " +
+    out += "A month counts when at most " + std::to_string(kMostMissingDays) + " of its days lack a record, at most " +
            std::to_string(kMostMissingRun) + " in a row;\n";
-    out += "a normal is the mean of at least " + std::to_string(kLeastYears) + " counting years (YRS), days in tenths.\n\n";
+    out += "a normal is the mean of at least " + std::to_string(kLeastYears) + " counting years (YRS); day counts in tenths.\n\n";
 
     // The day counts in day_count_fields() order: >= 90, <= 32, <= 32 (low), <= 0, then the rain's.
     auto count = [](const MonthNormal& m, std::size_t k) { return opt_fixed(k < m.counts.size() ? m.counts[k] : std::nullopt, 1); };

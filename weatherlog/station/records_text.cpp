@@ -57,7 +57,7 @@ std::string daily_cell(const std::optional<HeldRecord>& h, int places) {
 
 std::string daily_records_text(const DailyRecords& r, const std::string& station) {
     std::string out = "DAILY RECORDS\nSTATION: " + station + "\n";
-    out += "Each day's extremes over all its years, with the year; +N: N later years share it.\n\n";
+    out += "Each day's extremes over all its years; +N: N later years share the value.\n\n";
     const char* row = "%-5s %13s %13s %13s %13s %14s";
     out += line(row, "", "HIGHEST HIGH", "LOWEST HIGH", "HIGHEST LOW", "LOWEST LOW", "MOST RAIN");
     out += line(row, "DATE", "(F)", "(F)", "(F)", "(F)", "(IN)");
