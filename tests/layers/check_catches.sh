@@ -32,6 +32,8 @@ cases=(
   'fail|weatherlog/month/a.cpp|#include <curses.h>'
   'fail|weatherlog/station/a.cpp|#include "platform/terminal/key_decoder.hpp"'
   'pass|weatherlog/month/a.cpp|#include <fstream>'
+  'pass|platform/core/whole_file.cpp|#include <fcntl.h>'
+  'fail|platform/core/whole_files.cpp|#include <fcntl.h>'
   'pass|weatherlog/station/a.cpp|#include "weatherlog/month/weather.hpp"'
   'pass|platform/chart/a.cpp|#include "platform/core/picture.hpp"'
   'pass|shell/main.cpp|#include "platform/terminal/terminal_backend.hpp"'

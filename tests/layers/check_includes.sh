@@ -2,9 +2,10 @@
 # Every folder's includes run down the layers that layers.txt lists: a folder includes its own
 # library's folders and those of the libraries it uses, each of which comes before it in the list
 # (so no two libraries use each other). Besides, by the library's kind: a platform library includes
-# no backend and no curses and does no file I/O; curses belongs to the backends; a data library or a
-# screen folder includes no backend or curses; only shell/main.cpp, which chooses the backend,
-# includes the terminal library. A library uses only libraries of its own kind or below it: a
+# no backend and no curses and does no file I/O (but the core's one module that reads and replaces
+# files, platform/core/whole_file.*); curses belongs to the backends; a data library or a screen
+# folder includes no backend or curses; only shell/main.cpp, which chooses the backend, includes the
+# terminal library. A library uses only libraries of its own kind or below it: a
 # platform library or a backend uses platform libraries, a data library platform and data ones.
 # Usage: check_includes.sh [source root] [layer list, default layers.txt in the source root]
 set -uo pipefail
@@ -54,6 +55,7 @@ declare -A entry_points=([shell/main.cpp]=1)
 curses='^(ncursesw?/)?(curses|ncurses|term|termcap|unctrl|panel|menu|form|eti)\.h$'
 file_io='^(fstream|filesystem|fcntl\.h|unistd\.h|poll\.h|termios\.h|dirent\.h|sys/.*)$'
 backends='^(platform/terminal/.*|tests/support/memory_backend\.hpp)$'
+file_io_module='^platform/core/whole_file\.(hpp|cpp)$'
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 wrong() {
@@ -74,7 +76,7 @@ while IFS= read -r file; do
     if [ "$kind" = "<" ]; then
       if [[ $name =~ $curses && $backend != *" $folder "* ]]; then
         wrong "$file" "<$name>" "curses belongs to the backends"
-      elif [[ $name =~ $file_io && $platform == *" $folder "* ]]; then
+      elif [[ $name =~ $file_io && $platform == *" $folder "* && ! $file =~ $file_io_module ]]; then
         wrong "$file" "<$name>" "a platform library does no file I/O"
       fi
       continue

@@ -37,7 +37,7 @@ nimbolarium ex|export
 nimbolarium |chart;export;import;list;normals;records;report;site;summary
 nimbolarium -|--dir;--help;--version;-C;-h
 nimbolarium list --|--all;--crlf;--format;--help;--output
-nimbolarium import --|--dry-run;--force;--format;--help
+nimbolarium import --|--as-is;--dry-run;--force;--format;--help
 nimbolarium report de|december
 nimbolarium report |december
 nimbolarium export --format |csv;json

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/month/record_date.hpp"
 #include "weatherlog/month/weather.hpp"
 
 namespace nimbo::station {
@@ -25,8 +26,8 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-bool leap_year(int year);
-int days_in_month(int year, int month);
+using nimbo::days_in_month;
+using nimbo::leap_year;
 // "2026-12-01"
 std::string iso_date(const Date& d);
 // "December" for 12; with letters, only the first that many ("Dec"); upper, in capitals.

@@ -2,30 +2,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/cp437.hpp"
+#include "platform/core/whole_file.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {
 
 std::vector<std::string> directory_entries(const std::string& dir, bool hidden, std::string* error) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        if (error) *error = std::strerror(errno);
-        return names;
-    }
-    while (const dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || (name.front() == '.' && !hidden)) continue;
-        names.push_back(std::move(name));
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = list_directory(dir, error);
+    if (!hidden) std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
     return names;
 }
 
