@@ -70,7 +70,14 @@ double model_normal_high(int month) {
     return 60 + 1.45 + 20 * sine;
 }
 
-double tenths(std::int64_t v) { return static_cast<double>(v) / 10; }
+// An exact figure as a number; a failure where it is absent.
+double v(const std::optional<units::Exact>& e) {
+    if (!e) {
+        ADD_FAILURE() << "no figure";
+        return std::nan("");
+    }
+    return static_cast<double>(e->num) / static_cast<double>(e->den);
+}
 
 TEST(StationNormals, TheThreeFiveRule) {
     // '#' a day with a record, '.' one without.
@@ -134,72 +141,76 @@ TEST(StationNormals, GeneratedStationInClosedForm) {
     auto s = generated(1981, 2026);  // years on both sides of the period must not count
     const Normals n = station_normals(*s, choose_normals_period(*s, std::nullopt, std::nullopt));
     ASSERT_EQ(n.choice.period, (NormalsPeriod{1991, 2020}));
-    const std::vector<const SummaryField*> counts = day_count_fields();
-    ASSERT_EQ(counts.size(), 7u);
-    EXPECT_EQ(std::string(counts[4]->key), "rain_ge_0_01");
+    const double feb_days = (22 * 28 + 8 * 29) / 30.0;  // February has its 29th in 8 of the 30 years
     for (const MonthNormal& m : n.months) {
         SCOPED_TRACE(m.month);
         EXPECT_EQ(m.years, 30);
-        // The rounding of whole degrees, of each month's mean and of the normal: 0.05 each.
-        EXPECT_NEAR(tenths(*m.figures.mean_high), model_normal_high(m.month), 0.15);
-        EXPECT_EQ(*m.figures.mean_low, *m.figures.mean_high - 200);
-        EXPECT_EQ(*m.figures.mean, *m.figures.mean_high - 100);
-        // Rain: every day (5 + month) hundredths; February 28 days in 22 years, 29 in 8.
-        const std::int64_t days10 = m.month == 2 ? rounded_div((22 * 28 + 8 * 29) * 10, 30) : calendar_month_days(m.month) * 10;
-        const std::int64_t rain = m.month == 2 ? rounded_div(7 * (22 * 28 + 8 * 29), 30) : (5 + m.month) * calendar_month_days(m.month);
-        EXPECT_EQ(m.figures.rain, rain);
-        EXPECT_EQ(m.figures.snow, 0);
-        EXPECT_EQ(m.counts[4], days10);           // days with rain >= 0.01, in tenths
-        EXPECT_EQ(m.counts[5], m.month >= 5 ? days10 : 0);  // >= 0.10 from May's 0.10
+        // Exact means of exact means: only the rounding of whole degrees is left, 0.05 at most.
+        EXPECT_NEAR(v(m.figures.mean_high), model_normal_high(m.month), 0.05);
+        EXPECT_NEAR(v(m.figures.mean_low), v(m.figures.mean_high) - 20, 1e-9);
+        EXPECT_NEAR(v(m.figures.mean), v(m.figures.mean_high) - 10, 1e-9);
+        // Rain: every day (5 + month) hundredths, so the day counts are the month's days.
+        const double days = m.month == 2 ? feb_days : calendar_month_days(m.month);
+        EXPECT_NEAR(v(m.figures.rain), (5 + m.month) * days, 1e-9);
+        EXPECT_NEAR(v(m.figures.snow), 0, 1e-9);
+        EXPECT_NEAR(v(m.rain_days[0]), days, 1e-9);                     // >= 0.01
+        EXPECT_NEAR(v(m.rain_days[1]), m.month >= 5 ? days : 0, 1e-9);  // >= 0.10 from May's 0.10
+        EXPECT_NEAR(v(m.temperature_days[0]), 0, 1e-9);                 // no high of 90
+        // Each normal is the mean of the counting years' monthly figures.
+        double sum = 0;
+        for (int y = 1991; y <= 2020; ++y) sum += v(month_summary(*s, y, m.month).summary.mean_low);
+        EXPECT_NEAR(v(m.figures.mean_low), sum / 30, 1e-9);
     }
     // The year's: the mean of the months' means, the sum of their totals.
     const MonthNormal year = year_normal(n);
-    std::int64_t high = 0, rain = 0;
-    for (const MonthNormal& m : n.months) high += *m.figures.mean_high, rain += *m.figures.rain;
-    EXPECT_EQ(year.figures.mean_high, rounded_div(high, 12));
-    EXPECT_EQ(year.figures.rain, rain);
+    double high = 0, rain = 0;
+    for (const MonthNormal& m : n.months) high += v(m.figures.mean_high), rain += v(m.figures.rain);
+    EXPECT_NEAR(v(year.figures.mean_high), high / 12, 1e-9);
+    EXPECT_NEAR(v(year.figures.rain), rain, 1e-9);
     EXPECT_EQ(year.years, 30);
 
     // The period given moves the normals with the trend: ten years earlier, 1.0 lower.
     const Normals earlier = station_normals(*s, {NormalsPeriod{1981, 2010}, PeriodSource::given});
     for (std::size_t m = 0; m < 12; ++m)
-        EXPECT_NEAR(tenths(*n.months[m].figures.mean_high - *earlier.months[m].figures.mean_high), 1.0, 0.15) << m + 1;
+        EXPECT_NEAR(v(n.months[m].figures.mean_high) - v(earlier.months[m].figures.mean_high), 1.0, 0.1) << m + 1;
 
     // The daily normals follow the formula's curve, mean and trend.
     double worst = 0;
     for (int d = 0; d < kCalendarDays; ++d) {
         const DayNormal& day = n.days[static_cast<std::size_t>(d)];
         EXPECT_EQ(day.date, calendar_date(d));
-        worst = std::max(worst, std::fabs(tenths(*day.high) - (model_high(d, 1991) + 1.45)));
-        EXPECT_EQ(*day.low, *day.high - 200) << d;
+        worst = std::max(worst, std::fabs(v(day.high) - (model_high(d, 1991) + 1.45)));
+        EXPECT_NEAR(v(day.low), v(day.high) - 20, 0.0015) << d;
     }
-    EXPECT_LT(worst, 0.25);
+    EXPECT_LT(worst, 0.1);
 
     // Departures: 2020 lies 14.5 years after the period's middle, 1.45 above its normals. One
     // month's rounding of whole degrees does not average out as the period's does (near the
-    // sine's turns the days round alike), the year's does.
+    // sine's turns the days round alike), the year's does. A departure is the difference of
+    // what is shown.
     const YearSummary y2020 = year_summary(*s, 2020);
     const YearComparison c = compare_year(y2020, n);
     EXPECT_EQ(c.year.period, n.choice.period);
+    const ClimateField& mean_high = climate_fields()[0];
     for (std::size_t m = 0; m < 12; ++m) {
-        EXPECT_NEAR(tenths(*c.months[m].departure.mean_high), 1.45, 0.5) << m + 1;
-        EXPECT_EQ(*c.months[m].departure.mean_high, *y2020.months[m].summary.mean_high - *n.months[m].figures.mean_high);
+        std::optional<units::Shown> d = departure(c.months[m], mean_high);
+        ASSERT_TRUE(d);
+        EXPECT_NEAR(d->value(), 1.45, 0.5) << m + 1;
+        EXPECT_EQ(d->steps, shown(mean_high, *y2020.months[m].summary.mean_high, units::System::us).steps -
+                                shown(mean_high, *n.months[m].figures.mean_high, units::System::us).steps);
     }
-    EXPECT_NEAR(tenths(*c.year.departure.mean), 1.45, 0.15);
-    // Over the period itself the departures average out to the rounding of the normal.
-    for (int m = 1; m <= 12; ++m) {
-        std::int64_t sum = 0;
-        for (int y = 1991; y <= 2020; ++y) sum += *compare_month(month_summary(*s, y, m).summary, n, m).departure.mean_low;
-        EXPECT_LE(std::llabs(sum), 15) << m;  // 30 years within half a tenth
-    }
-    EXPECT_EQ(c.months[6].departure.rain, 0);
-    EXPECT_EQ(c.months[1].departure.rain, 29 * 7 - rounded_div(7 * (22 * 28 + 8 * 29), 30));  // a leap February
+    EXPECT_NEAR(departure(c.year, climate_fields()[2])->value(), 1.45, 0.15);
+    const ClimateField& rain_field = climate_fields()[5];
+    EXPECT_EQ(departure(c.months[6], rain_field)->steps, 0);
+    // A leap February: 29 days of 0.07 against 0.07 x 28.27, shown 1.98.
+    EXPECT_EQ(departure(c.months[1], rain_field)->steps, 29 * 7 - 198);
     // The chart of them: twelve columns above zero, a blank for a month without records.
     const ChartSeries chart = departure_series(*s, 2026, n);
     EXPECT_EQ(chart.title, "Departure From Normal 2026");
     ASSERT_EQ(chart.values.size(), 12u);
     EXPECT_NEAR(chart.values[0], 2.05, 0.5);
     EXPECT_FALSE(departure_series(*s, 2027, n).any());
+    EXPECT_EQ(departure_series(*s, 2026, n, units::System::metric).title, "Departure From Normal 2026 (C)");
 }
 
 TEST(StationNormals, DailyNormalsKeepEachMonthsNormal) {
@@ -215,20 +226,23 @@ TEST(StationNormals, DailyNormalsKeepEachMonthsNormal) {
     for (int m = 1; m <= 12; ++m) {
         SCOPED_TRACE(m);
         const int first = calendar_day(m, 1), days = calendar_month_days(m);
-        double high = 0, low = 0, exact = 0;
-        std::int64_t station_rain = 0, rough_rain = 0;
+        double high = 0, low = 0, exact = 0, station_rain = 0;
+        std::int64_t rough_rain = 0;
         for (int d = first; d < first + days; ++d) {
             const DayNormal& day = n.days[static_cast<std::size_t>(d)];
-            high += tenths(*day.high), low += tenths(*day.low), station_rain += *day.rain;
+            high += day_shown(day.high, units::Quantity::temperature, units::System::us)->value();
+            low += day_shown(day.low, units::Quantity::temperature, units::System::us)->value();
+            station_rain += v(day.rain);
             exact += curve[static_cast<std::size_t>(d)];
             rough_rain += amounts[static_cast<std::size_t>(d)];
             EXPECT_GE(amounts[static_cast<std::size_t>(d)], 0);
         }
-        // Each day in tenths: within 0.05 of the normal, 29 February among February's days.
-        EXPECT_NEAR(high / days, tenths(*n.month(m).figures.mean_high), 0.05 + 1e-9);
-        EXPECT_NEAR(low / days, tenths(*n.month(m).figures.mean_low), 0.05 + 1e-9);
+        // Each day as shown, in tenths: within 0.05 of the normal, 29 February among February's days.
+        EXPECT_NEAR(high / days, v(n.month(m).figures.mean_high), 0.05 + 1e-9);
+        EXPECT_NEAR(low / days, v(n.month(m).figures.mean_low), 0.05 + 1e-9);
         EXPECT_NEAR(exact / days, rough[static_cast<std::size_t>(m - 1)], 1e-9);
-        EXPECT_EQ(station_rain, n.month(m).figures.rain);
+        // The days' rain adds up to the normal as shown, to the hundredth.
+        EXPECT_EQ(station_rain, units::show(units::Quantity::rain, *n.month(m).figures.rain, units::System::us).steps);
         EXPECT_EQ(rough_rain, rain[static_cast<std::size_t>(m - 1)]);
     }
     // Smooth: no day steps more than a few tenths from the one before, across the year's end too.
@@ -244,7 +258,7 @@ TEST(StationNormals, NineCountingYearsGiveNoNormal) {
     EXPECT_EQ(n.month(1).years, 9);
     EXPECT_FALSE(n.month(1).figures.mean_high);
     EXPECT_FALSE(n.month(1).figures.rain);
-    EXPECT_FALSE(n.month(1).counts[0]);
+    EXPECT_FALSE(n.month(1).rain_days[0]);
     EXPECT_EQ(n.month(2).years, 10);
     EXPECT_TRUE(n.month(2).figures.mean_high);
     // Without every month's normal there are no daily normals, and no year's.
@@ -253,9 +267,10 @@ TEST(StationNormals, NineCountingYearsGiveNoNormal) {
     EXPECT_FALSE(year_normal(n).figures.mean);
     // January of 2020 has no departure, February its own.
     const YearComparison c = compare_year(year_summary(*s, 2020), n);
-    EXPECT_FALSE(c.months[0].departure.mean);
-    EXPECT_TRUE(c.months[1].departure.mean);
-    EXPECT_FALSE(c.year.departure.mean);
+    const ClimateField& mean = climate_fields()[2];
+    EXPECT_FALSE(departure(c.months[0], mean));
+    EXPECT_TRUE(departure(c.months[1], mean));
+    EXPECT_FALSE(departure(c.year, mean));
 }
 
 }  // namespace

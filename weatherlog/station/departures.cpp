@@ -5,16 +5,20 @@ namespace nimbo::station {
 namespace {
 
 Comparison compare(const Summary& s, const Normals& n, const MonthNormal& normal) {
-    Comparison c{n.choice.period, normal.years, normal.figures, {}};
-    for (const ClimateField& f : climate_fields()) {
-        const std::optional<std::int64_t>& value = s.*f.summary;
-        const std::optional<std::int64_t>& norm = normal.figures.*f.figure;
-        if (value && norm) c.departure.*f.figure = *value - *norm;
-    }
+    Comparison c{s.system, n.choice.period, normal.years, {}, normal.figures};
+    for (const ClimateField& f : climate_fields()) c.value.*f.figure = s.*f.summary;
     return c;
 }
 
 }  // namespace
+
+std::optional<units::Shown> departure(const Comparison& c, const ClimateField& f) {
+    const std::optional<units::Exact>& value = c.value.*f.figure;
+    const std::optional<units::Exact>& normal = c.normal.*f.figure;
+    if (!value || !normal) return std::nullopt;
+    units::Shown v = shown(f, *value, c.system), n = shown(f, *normal, c.system);
+    return units::Shown{v.steps - n.steps, v.places};
+}
 
 Comparison compare_month(const Summary& s, const Normals& n, int month) { return compare(s, n, n.month(month)); }
 

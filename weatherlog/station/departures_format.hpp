@@ -11,9 +11,9 @@ namespace nimbo::station {
 // figure's own (headed value_head: "MONTH", "YEAR"), under a heading naming the period and the
 // years; a line saying why where there is no normal. name is the month's ("January"), empty for
 // a year.
-std::string departures_text(const Summary& s, const Comparison& c, const char* value_head, const std::string& name);
+std::string departures_text(const Comparison& c, const char* value_head, const std::string& name);
 // A year's months: mean and rain, each with NORM and DEP, and the years each normal rests on.
-std::string month_departures_text(const YearSummary& y, const YearComparison& c);
+std::string month_departures_text(const YearComparison& c);
 
 // Adds "normal" and "departure" (the keys of climate_fields(), null where absent) and
 // "normal_period" ("1991-2020", or null) to a summary's object.

@@ -74,81 +74,138 @@ PeriodChoice choose_normals_period(const Station& s, std::optional<NormalsPeriod
 }
 
 const std::array<ClimateField, 7>& climate_fields() {
+    using enum units::Quantity;
     static constexpr std::array<ClimateField, 7> kFields = {{
-        {"mean_high", 1, &ClimateFigures::mean_high, &Summary::mean_high, false},
-        {"mean_low", 1, &ClimateFigures::mean_low, &Summary::mean_low, false},
-        {"mean", 1, &ClimateFigures::mean, &Summary::mean, false},
-        {"hdd", 1, &ClimateFigures::hdd, &Summary::hdd, true},
-        {"cdd", 1, &ClimateFigures::cdd, &Summary::cdd, true},
-        {"rain", 2, &ClimateFigures::rain, &Summary::rain, true},
-        {"snow", 2, &ClimateFigures::snow, &Summary::snow, true},
+        {"mean_high", temperature, 1, &ClimateFigures::mean_high, &Summary::mean_high, false},
+        {"mean_low", temperature, 1, &ClimateFigures::mean_low, &Summary::mean_low, false},
+        {"mean", temperature, 1, &ClimateFigures::mean, &Summary::mean, false},
+        {"hdd", degree_days, 1, &ClimateFigures::hdd, &Summary::hdd, true},
+        {"cdd", degree_days, 1, &ClimateFigures::cdd, &Summary::cdd, true},
+        {"rain", rain, 0, &ClimateFigures::rain, &Summary::rain, true},
+        {"snow", snow, 0, &ClimateFigures::snow, &Summary::snow, true},
     }};
     return kFields;
 }
 
-std::vector<const SummaryField*> day_count_fields() {
-    std::vector<const SummaryField*> counts;
-    for (const SummaryField& f : summary_fields())
-        if (!f.dated && f.places == 0 && std::string_view(f.key) != "records") counts.push_back(&f);
-    return counts;
+units::Shown shown(const ClimateField& f, const units::Exact& v, units::System system) {
+    return units::show(f.quantity, v, system, f.least_places);
+}
+
+std::optional<units::Shown> normal_shown(const MonthNormal& m, const ClimateField& f, units::System system) {
+    const std::optional<units::Exact>& v = m.figures.*f.figure;
+    return v ? std::optional(shown(f, *v, system)) : std::nullopt;
+}
+
+std::optional<units::Shown> day_shown(const std::optional<units::Exact>& v, units::Quantity q, units::System system) {
+    return v ? std::optional(units::show(q, *v, system, q == units::Quantity::temperature ? 1 : 0)) : std::nullopt;
 }
 
 namespace {
 
+__extension__ typedef __int128 Wide;
+
+Wide gcd(Wide a, Wide b) {
+    if (a < 0) a = -a;
+    while (b != 0) {
+        Wide t = a % b;
+        a = b;
+        b = t < 0 ? -t : t;
+    }
+    return a == 0 ? 1 : a;
+}
+
+// An exact sum of amounts, kept in lowest terms. A counting month's mean has at most 31 and at
+// least 23 days below it, so the denominators stay small (their least common multiple is about
+// 10^10), far from the ends of 64 bits even for a century of years.
+class ExactSum {
+public:
+    void add(const units::Exact& v) {
+        num_ = num_ * v.den + static_cast<Wide>(v.num) * den_;
+        den_ *= v.den;
+        reduce();
+    }
+    void add(std::int64_t whole) { add(units::Exact{whole, 1}); }
+    units::Exact total() const { return fitted(num_, den_); }
+    units::Exact mean(int count) const { return fitted(num_, den_ * count); }
+
+private:
+    void reduce() {
+        Wide g = gcd(num_, den_);
+        num_ /= g;
+        den_ /= g;
+    }
+    // In lowest terms; in millionths should it not fit 64 bits.
+    static units::Exact fitted(Wide num, Wide den) {
+        Wide g = gcd(num, den);
+        num /= g;
+        den /= g;
+        constexpr Wide kMost = INT64_MAX;
+        if (num > kMost || -num > kMost || den > kMost) {
+            Wide scaled = num * 1000000 / den;
+            return {static_cast<std::int64_t>(scaled), 1000000};
+        }
+        return {static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
+    }
+    Wide num_ = 0, den_ = 1;
+};
+
+double value_of(const units::Exact& v) { return static_cast<double>(v.num) / static_cast<double>(v.den); }
+
 // Sums of a calendar month's figures over its counting years.
 struct MonthSums {
     int years = 0;
-    std::array<std::int64_t, 7> figures{};
+    std::array<ExactSum, 7> figures;
     std::array<int, 7> held{};  // years in which the figure was there
-    std::vector<std::int64_t> counts;
+    std::array<ExactSum, units::kTemperatureCounts> temperature_days;
+    std::array<ExactSum, units::kRainCounts> rain_days;
 };
 
 void fill_days(Normals& n) {
     for (int d = 0; d < kCalendarDays; ++d) n.days[static_cast<std::size_t>(d)].date = calendar_date(d);
-    auto all = [&](std::optional<std::int64_t> ClimateFigures::*f) {
+    auto all = [&](std::optional<units::Exact> ClimateFigures::*f) {
         return std::all_of(n.months.begin(), n.months.end(), [&](const MonthNormal& m) { return (m.figures.*f).has_value(); });
     };
-    auto temperature = [&](std::optional<std::int64_t> ClimateFigures::*f, std::optional<std::int64_t> DayNormal::*out) {
+    auto temperature = [&](std::optional<units::Exact> ClimateFigures::*f, std::optional<units::Exact> DayNormal::*out) {
         if (!all(f)) return;
         std::array<double, 12> means{};
-        for (std::size_t m = 0; m < 12; ++m) means[m] = static_cast<double>(*(n.months[m].figures.*f));
+        for (std::size_t m = 0; m < 12; ++m) means[m] = value_of(*(n.months[m].figures.*f));
         std::array<double, kCalendarDays> days = mean_keeping_days(means);
-        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].*out = std::llround(days[d]);
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].*out = units::Exact{std::llround(days[d] * 1000), 1000};
     };
     temperature(&ClimateFigures::mean_high, &DayNormal::high);
     temperature(&ClimateFigures::mean_low, &DayNormal::low);
     if (all(&ClimateFigures::rain)) {
+        // Whole hundredths: a month's normal rain to the nearest hundredth, shared out over its days.
         std::array<std::int64_t, 12> totals{};
-        for (std::size_t m = 0; m < 12; ++m) totals[m] = *n.months[m].figures.rain;
+        for (std::size_t m = 0; m < 12; ++m) totals[m] = units::show(units::Quantity::rain, *n.months[m].figures.rain, units::System::us).steps;
         std::array<std::int64_t, kCalendarDays> days = total_keeping_days(totals);
-        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].rain = days[d];
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].rain = units::Exact{days[d], 1};
     }
 }
 
 }  // namespace
 
-Normals station_normals(const Station& s, const PeriodChoice& choice) {
+Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system) {
     Normals n;
+    n.system = system;
     n.choice = choice;
-    const std::vector<const SummaryField*> counts = day_count_fields();
     std::array<MonthSums, 12> sums;
-    for (MonthSums& m : sums) m.counts.assign(counts.size(), 0);
     if (choice.period) {
         for (int y = choice.period->first; y <= choice.period->last; ++y) {
             if (s.records_in(y) == 0) continue;
-            YearSummary ys = year_summary(s, y);
+            YearSummary ys = year_summary(s, y, system);
             for (int m = 1; m <= 12; ++m) {
                 if (!month_counts(s, y, m)) continue;
                 MonthSums& sum = sums[static_cast<std::size_t>(m - 1)];
                 const Summary& f = ys.months[static_cast<std::size_t>(m - 1)].summary;
                 ++sum.years;
                 for (std::size_t k = 0; k < climate_fields().size(); ++k)
-                    if (const std::optional<std::int64_t>& v = f.*climate_fields()[k].summary) {
-                        sum.figures[k] += *v;
+                    if (const std::optional<units::Exact>& v = f.*climate_fields()[k].summary) {
+                        sum.figures[k].add(*v);
                         ++sum.held[k];
                     }
-                for (std::size_t k = 0; k < counts.size(); ++k)
-                    if (std::optional<DatedValue> v = counts[k]->of(f)) sum.counts[k] += v->value * 10;
+                for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) sum.temperature_days[k].add(f.temperature_days[k].value_or(0));
+                for (std::size_t k = 0; k < units::kRainCounts; ++k) sum.rain_days[k].add(f.rain_days[k].value_or(0));
             }
         }
     }
@@ -157,11 +214,11 @@ Normals station_normals(const Station& s, const PeriodChoice& choice) {
         const MonthSums& sum = sums[m];
         out.month = static_cast<int>(m) + 1;
         out.years = sum.years;
-        out.counts.assign(counts.size(), std::nullopt);
         if (sum.years < kLeastYears) continue;
         for (std::size_t k = 0; k < climate_fields().size(); ++k)
-            if (sum.held[k] == sum.years) out.figures.*climate_fields()[k].figure = rounded_div(sum.figures[k], sum.years);
-        for (std::size_t k = 0; k < counts.size(); ++k) out.counts[k] = rounded_div(sum.counts[k], sum.years);
+            if (sum.held[k] == sum.years) out.figures.*climate_fields()[k].figure = sum.figures[k].mean(sum.years);
+        for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) out.temperature_days[k] = sum.temperature_days[k].mean(sum.years);
+        for (std::size_t k = 0; k < units::kRainCounts; ++k) out.rain_days[k] = sum.rain_days[k].mean(sum.years);
     }
     fill_days(n);
     return n;
@@ -171,19 +228,21 @@ MonthNormal year_normal(const Normals& n) {
     MonthNormal y;
     y.years = n.months[0].years;
     for (const MonthNormal& m : n.months) y.years = std::min(y.years, m.years);
-    auto combine = [&](auto of, bool summed) -> std::optional<std::int64_t> {
-        std::int64_t sum = 0;
+    auto combine = [&](auto of, bool summed) -> std::optional<units::Exact> {
+        ExactSum sum;
         for (const MonthNormal& m : n.months) {
-            std::optional<std::int64_t> v = of(m);
+            const std::optional<units::Exact>& v = of(m);
             if (!v) return std::nullopt;
-            sum += *v;
+            sum.add(*v);
         }
-        return summed ? sum : rounded_div(sum, 12);
+        return summed ? sum.total() : sum.mean(12);
     };
     for (const ClimateField& f : climate_fields())
-        y.figures.*f.figure = combine([&](const MonthNormal& m) { return m.figures.*f.figure; }, f.summed);
-    const std::size_t counts = n.months[0].counts.size();
-    for (std::size_t k = 0; k < counts; ++k) y.counts.push_back(combine([&](const MonthNormal& m) { return m.counts[k]; }, true));
+        y.figures.*f.figure = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.figures.*f.figure; }, f.summed);
+    for (std::size_t k = 0; k < units::kTemperatureCounts; ++k)
+        y.temperature_days[k] = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.temperature_days[k]; }, true);
+    for (std::size_t k = 0; k < units::kRainCounts; ++k)
+        y.rain_days[k] = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.rain_days[k]; }, true);
     return y;
 }
 

@@ -4,8 +4,8 @@
 // A month of a year counts toward the normals when at most kMostMissingDays of its days lack a
 // record and no more than kMostMissingRun of them in a row. A calendar month's normal rests on the
 // years of the period in which it counts; with fewer than kLeastYears of them it has none. Each
-// normal is held as the summary holds its figure (tenths of a degree, hundredths of an inch), a
-// day count in tenths of a day, rounded half away from zero.
+// normal is the exact mean of the counting years' figures in the stored units, rounded only when
+// shown.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/calendar_day.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/station/summary.hpp"
@@ -49,49 +50,71 @@ struct PeriodChoice {
 PeriodChoice choose_normals_period(const Station& s, std::optional<NormalsPeriod> given,
                                    std::optional<NormalsPeriod> settings);
 
-// The figures a month is compared with its normal by, in the summary's units.
+// The figures a month is compared with its normal by, exact in the stored units.
 struct ClimateFigures {
-    std::optional<std::int64_t> mean_high, mean_low, mean, hdd, cdd;  // tenths of a degree
-    std::optional<std::int64_t> rain, snow;                           // hundredths of an inch
+    std::optional<units::Exact> mean_high, mean_low, mean;  // degrees F
+    std::optional<units::Exact> hdd, cdd;                   // degree-days F
+    std::optional<units::Exact> rain, snow;                 // hundredths of an inch
 };
-// Each of them in that order: the summary's key, its places, where it lies in ClimateFigures and
-// in a Summary, and whether a year's is the sum of its months' (else their mean).
+// Each of them in that order: the summary's key, its quantity and the least places it reads to,
+// where it lies in ClimateFigures and in a Summary, and whether a year's is the sum of its
+// months' (else their mean).
 struct ClimateField {
     const char* key;
-    int places;
-    std::optional<std::int64_t> ClimateFigures::*figure;
-    std::optional<std::int64_t> Summary::*summary;
+    units::Quantity quantity;
+    int least_places;
+    std::optional<units::Exact> ClimateFigures::*figure;
+    std::optional<units::Exact> Summary::*summary;
     bool summed;
 };
 const std::array<ClimateField, 7>& climate_fields();
-
-// The summary's day counts (the fields of whole days but the number of records), whose normals
-// are kept in tenths of a day.
-std::vector<const SummaryField*> day_count_fields();
+// A figure as shown in the system's units (a normal, like a mean, to at least its least places).
+units::Shown shown(const ClimateField& f, const units::Exact& v, units::System system);
 
 struct MonthNormal {
     int month = 0;  // 1..12
     int years = 0;  // counting years in the period
-    ClimateFigures figures;                           // all nothing with fewer than kLeastYears
-    std::vector<std::optional<std::int64_t>> counts;  // tenths of a day, one per day_count_fields()
+    ClimateFigures figures;  // all nothing with fewer than kLeastYears
+    // The mean days of the summary's counts (thresholds(system).temperature and .rain), shown to
+    // the tenth of a day.
+    std::array<std::optional<units::Exact>, units::kTemperatureCounts> temperature_days;
+    std::array<std::optional<units::Exact>, units::kRainCounts> rain_days;
 };
 
 struct DayNormal {
     MonthDay date;
-    std::optional<std::int64_t> high, low;  // tenths of a degree
-    std::optional<std::int64_t> rain;       // hundredths; a month's days add up to its normal
+    std::optional<units::Exact> high, low;  // degrees F, to a thousandth
+    std::optional<units::Exact> rain;       // whole hundredths; a month's days add up to its normal
 };
 
 struct Normals {
+    units::System system = units::System::us;  // whose thresholds the degree days and counts follow
     PeriodChoice choice;
-    std::array<MonthNormal, 12> months;        // [0] January
+    std::array<MonthNormal, 12> months;         // [0] January
     std::array<DayNormal, kCalendarDays> days;  // [0] 01-01, [59] 02-29
-    // A quantity's daily normals exist when all twelve months have its normal.
     const MonthNormal& month(int m) const { return months[static_cast<std::size_t>(m - 1)]; }
 };
 
-// The normals over the chosen period (every figure nothing without one).
-Normals station_normals(const Station& s, const PeriodChoice& choice);
+// The normals over the chosen period (every figure nothing without one), the degree days and the
+// counts by the system's thresholds. A quantity's daily normals exist when all twelve months have
+// its normal.
+Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system = units::System::us);
+
+// A month's normal of a figure as shown; nothing where there is none.
+std::optional<units::Shown> normal_shown(const MonthNormal& m, const ClimateField& f, units::System system);
+// A day's normal as shown: temperatures to the tenth, rain to its unit's places.
+std::optional<units::Shown> day_shown(const std::optional<units::Exact>& v, units::Quantity q, units::System system);
+// Calls f(rule, shown) for each of the summary's day counts in its order (the temperature
+// thresholds, then the rain's), the mean days shown to the tenth.
+template <class F>
+void each_day_count(const MonthNormal& m, units::System system, F f) {
+    const units::Thresholds& t = units::thresholds(system);
+    auto tenth = [](const std::optional<units::Exact>& v) {
+        return v ? std::optional(units::show(units::Quantity::count, *v, units::System::us, 1)) : std::nullopt;
+    };
+    for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) f(t.temperature[k], tenth(m.temperature_days[k]));
+    for (std::size_t k = 0; k < units::kRainCounts; ++k) f(t.rain[k], tenth(m.rain_days[k]));
+}
 
 // The year's normal (month 0; years the fewest of its months'): for each figure the sum (degree
 // days, rain, snow, day counts) or the mean of the twelve months' normals; nothing for a figure a

@@ -11,39 +11,40 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json record(const std::optional<HeldRecord>& h, int places) {
+Json record(const RecordKind& k, const std::optional<HeldRecord>& h, units::System system) {
     if (!h) return Json(nullptr);
-    if (h->date) return Json{{"value", fixed_json(h->value, places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
-    return Json{{"value", fixed_json(h->value, places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
+    units::Shown v = shown(k, *h, system);
+    if (h->date) return Json{{"value", fixed_json(v.steps, v.places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
+    return Json{{"value", fixed_json(v.steps, v.places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
 }
 
-Json records_object(const Records& r) {
+Json records_object(const Records& r, units::System system) {
     Json j = Json::object();
-    for (const RecordKind& k : record_kinds()) j[k.key] = record(held(r, k), k.places);
+    for (const RecordKind& k : record_kinds()) j[k.key] = record(k, held(r, k), system);
     return j;
 }
 
 }  // namespace
 
-std::string records_json(const StationRecords& r) {
+std::string records_json(const StationRecords& r, units::System system) {
     Json months = Json::object();
     for (int m = 1; m <= 12; ++m) {
         char key[4];
         std::snprintf(key, sizeof key, "%02d", m);
-        months[key] = records_object(r.months[static_cast<std::size_t>(m - 1)]);
+        months[key] = records_object(r.months[static_cast<std::size_t>(m - 1)], system);
     }
-    Json j = {{"all", records_object(r.all)}, {"months", std::move(months)}};
+    Json j = {{"units", units::system_name(system)}, {"all", records_object(r.all, system)}, {"months", std::move(months)}};
     return j.dump(2) + "\n";
 }
 
-std::string daily_records_json(const DailyRecords& r) {
+std::string daily_records_json(const DailyRecords& r, units::System system) {
     Json days = Json::object();
     for (int d = 0; d < kCalendarDays; ++d) {
         Json one = Json::object();
-        for (const RecordKind* k : daily_record_kinds()) one[k->key] = record(held(r.days[static_cast<std::size_t>(d)], *k), k->places);
+        for (const RecordKind* k : daily_record_kinds()) one[k->key] = record(*k, held(r.days[static_cast<std::size_t>(d)], *k), system);
         days[month_day_text(calendar_date(d))] = std::move(one);
     }
-    return Json{{"days", std::move(days)}}.dump(2) + "\n";
+    return Json{{"units", units::system_name(system)}, {"days", std::move(days)}}.dump(2) + "\n";
 }
 
 }  // namespace nimbo::station

@@ -22,14 +22,12 @@ std::string row(const std::string& name, const std::string& value, const char* u
     return out + "\n";
 }
 
-const char* unit_text(RecordUnit unit) { return unit == RecordUnit::degrees ? "F" : "in"; }
-
-std::string section(const Records& r) {
+std::string section(const Records& r, units::System system) {
     std::string out;
     for (const RecordKind& k : record_kinds()) {
         const std::string name = std::string(k.name) + k.note;
         if (std::optional<HeldRecord> h = held(r, k))
-            out += row(name, fixed_text(h->value, k.places), unit_text(k.unit),
+            out += row(name, shown(k, *h, system).text(), units::shown_unit(k.quantity, system).label,
                        h->date ? iso_date(*h->date) : period_text(h->year, h->month), h->ties);
         else
             out += row(name, "--", "", "", 0);
@@ -39,33 +37,39 @@ std::string section(const Records& r) {
 
 }  // namespace
 
-std::string records_text(const StationRecords& r, const std::string& station) {
+std::string records_text(const StationRecords& r, const std::string& station, units::System system) {
     std::string out = "CLIMATOLOGICAL RECORDS\nSTATION: " + station + "\n";
     out += "Months count toward the month records with at least " + std::to_string(kFullMonth) + " days of records.\n\n";
-    out += "ALL MONTHS\n" + section(r.all);
-    for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)]);
+    out += "ALL MONTHS\n" + section(r.all, system);
+    for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)], system);
     return out;
 }
 
 namespace {
 // A daily record's cell: the value and its year, "+N" after it for N others that share it.
-std::string daily_cell(const std::optional<HeldRecord>& h, int places) {
+std::string daily_cell(const RecordKind& k, const std::optional<HeldRecord>& h, units::System system) {
     if (!h) return "--";
-    return fixed_text(h->value, places) + " " + period_text(h->year) + (h->ties ? "+" + std::to_string(h->ties) : "");
+    return shown(k, *h, system).text() + " " + period_text(h->year) + (h->ties ? "+" + std::to_string(h->ties) : "");
 }
 }  // namespace
 
-std::string daily_records_text(const DailyRecords& r, const std::string& station) {
+std::string daily_records_text(const DailyRecords& r, const std::string& station, units::System system) {
     std::string out = "DAILY RECORDS\nSTATION: " + station + "\n";
     out += "Each day's extremes over all its years; +N: N later years share the value.\n\n";
     const char* row = "%-5s %13s %13s %13s %13s %14s";
     out += line(row, "", "HIGHEST HIGH", "LOWEST HIGH", "HIGHEST LOW", "LOWEST LOW", "MOST RAIN");
-    out += line(row, "DATE", "(F)", "(F)", "(F)", "(F)", "(IN)");
+    auto head = [&](units::Quantity q) {
+        std::string label = units::shown_unit(q, system).label;
+        for (char& c : label) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return "(" + label + ")";
+    };
+    const std::string degrees = head(units::Quantity::temperature), rain = head(units::Quantity::rain);
+    out += line(row, "DATE", degrees.c_str(), degrees.c_str(), degrees.c_str(), degrees.c_str(), rain.c_str());
     out += kRule + "\n";
     for (int d = 0; d < kCalendarDays; ++d) {
         const Records& day = r.days[static_cast<std::size_t>(d)];
         std::string cells[5];
-        for (std::size_t k = 0; k < 5; ++k) cells[k] = daily_cell(held(day, *daily_record_kinds()[k]), daily_record_kinds()[k]->places);
+        for (std::size_t k = 0; k < 5; ++k) cells[k] = daily_cell(*daily_record_kinds()[k], held(day, *daily_record_kinds()[k]), system);
         out += line(row, month_day_text(calendar_date(d)).c_str(), cells[0].c_str(), cells[1].c_str(), cells[2].c_str(),
                     cells[3].c_str(), cells[4].c_str());
     }
