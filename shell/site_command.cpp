@@ -32,6 +32,7 @@ int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
         err << "nimbolarium: cannot read the directory: " << why << '\n';
         return kExitData;
     }
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
     for (const station::Warning& w : s->warnings) err << w.line() << '\n';
     if (!s->first_year()) {
         err << "nimbolarium: no month file here has a record to show\n";

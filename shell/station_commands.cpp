@@ -31,6 +31,7 @@ std::unique_ptr<station::Station> load(const StationSource& source, std::ostream
         s = station::load_station(source.files);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
     for (const station::Warning& w : s->warnings) err << w.line() << '\n';
     if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
     return s;

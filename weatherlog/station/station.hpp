@@ -85,6 +85,14 @@ struct FileError {
     std::string line() const { return file + ": " + reason; }  // FILE: reason, without a newline
 };
 
+// The complete copy of a file's old content that an unfinished save kept beside it: the file may
+// be torn between its old and new content.
+struct KeptBackup {
+    std::string file;    // the file's name as shown (UTF-8)
+    std::string backup;  // the copy's path as shown
+    std::string line() const { return file + ": an unfinished save kept its old content in " + backup; }
+};
+
 class Station {
 public:
     Station();
@@ -108,6 +116,7 @@ public:
     std::string dir;                  // the directory the names lie in; empty for names as given
     std::vector<Warning> warnings;    // in the order met
     std::vector<FileError> errors;    // files that are not month files
+    std::vector<KeptBackup> backups;  // files read (or not) with a kept copy beside them, one each
 
     // A file's name as shown (UTF-8), and the path it is opened by.
     std::string shown_file(std::uint32_t file) const;

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/whole_file.hpp"
 #include "weatherlog/month/month_read.hpp"
+#include "weatherlog/month/safe_save.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {
@@ -32,17 +34,21 @@ std::string station_name() {
 namespace {
 
 // Reads each file into the station; named files that are not month files are errors, a
-// directory's other entries are passed over.
-std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named) {
+// directory's other entries are passed over. A directory's kept copies are found in its listing
+// (listed), named files' beside each.
+std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named,
+                              const std::set<std::string>& with_backup = {}) {
     auto s = std::make_unique<Station>();
     s->dir = dir;
     weather slots[kSlots];
     for (const std::string& name : names) {
         std::int16_t count = 0;
-        MonthRead got = read_month(file_path(dir, name).c_str(), count, slots);
+        const std::string path = file_path(dir, name);
+        MonthRead got = read_month(path.c_str(), count, slots, nullptr, named);
+        if (!named && with_backup.count(name) && got.status != MonthRead::cant_open) got.backup = backup_beside(path);
+        if (!got.backup.empty()) s->backups.push_back({shown_text(name), shown_text(got.backup)});
         if (got.status != MonthRead::loaded) {
-            if (named)
-                s->errors.push_back({shown_text(name), got.problem()});
+            if (named) s->errors.push_back({shown_text(name), got.problem()});
             continue;
         }
         s->add_file(name, std::span<const weather>(slots, static_cast<std::size_t>(count)));
@@ -61,12 +67,16 @@ std::unique_ptr<Station> load_station(std::vector<std::string> files) {
 
 std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error) {
     std::string why;
-    std::vector<std::string> names = directory_entries(dir, false, &why);
+    std::vector<std::string> names = directory_entries(dir, true, &why);
     if (!why.empty()) {
         if (error) *error = why;
         return nullptr;
     }
-    return load(names, dir, false);
+    std::set<std::string> with_backup;
+    for (const std::string& name : names)
+        if (std::string of = backup_of(name); !of.empty()) with_backup.insert(of);
+    std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
+    return load(names, dir, false, with_backup);
 }
 
 }  // namespace nimbo::station
