@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "charts/charts.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "platform/core/bitmap_font.hpp"
 #include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"

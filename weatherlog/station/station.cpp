@@ -81,10 +81,20 @@ std::string Station::shown_file(std::uint32_t file) const { return file < files.
 
 std::string Station::path(std::uint32_t file) const { return file < files.size() ? file_path(dir, files[file]) : ""; }
 
+const weather* Station::record(const Observation& o) const {
+    if (!o.kept || o.file >= records_.size() || o.slot >= records_[o.file].size()) return nullptr;
+    return &records_[o.file][o.slot];
+}
+
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
     const std::string shown = shown_text(name);
     files.push_back(std::move(name));
+    if (keep_ == Keep::records) {
+        records_.resize(files.size());
+        std::span<const weather> held = records.first(std::min<std::size_t>(records.size(), kSlots));
+        records_.back().assign(held.begin(), held.end());
+    }
     for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
         const weather& w = records[k];
         auto warn = [&](std::string problem) {

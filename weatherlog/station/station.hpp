@@ -93,6 +93,11 @@ struct KeptBackup {
     std::string line() const { return file + ": an unfinished save kept its old content in " + backup; }
 };
 
+// What a load keeps of each file besides the days' observations: for the pages of a month, every
+// record as read (its date as typed, its cloud type and comment, its amounts as stored), so that
+// nothing of a day need be read again from a file that may have changed since.
+enum class Keep { observations, records };
+
 class Station {
 public:
     Station();
@@ -122,13 +127,21 @@ public:
     std::string shown_file(std::uint32_t file) const;
     std::string path(std::uint32_t file) const;
 
+    // The record behind a day's observation as its file held it when read; nullptr unless the
+    // station was loaded keeping records.
+    const weather* record(const Observation& o) const;
+    bool keeps_records() const { return keep_ == Keep::records; }
+
     // Places a file's records in use (used by the loaders; slots in their order).
     void add_file(std::string name, std::span<const weather> records);
+    void keep(Keep what) { keep_ = what; }
 
 private:
     static std::size_t index(const Date& d);
     std::vector<Observation> days_;                     // kYears * 12 * 31 entries
     std::array<std::uint16_t, kYears * 12> counts_{};  // records per month
+    Keep keep_ = Keep::observations;
+    std::vector<std::vector<weather>> records_;  // by file, each file's records in slot order, when kept
 };
 
 // The path a file of a directory is opened by (the name alone for "." or no directory).
@@ -144,9 +157,9 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
 // Reads the named files one at a time, in file-name order, into a station: of records that
 // share a date the first in that order, then slot order, is kept. A file that is not a month
 // file lands in errors; a record with a bad or repeated date in warnings.
-std::unique_ptr<Station> load_station(std::vector<std::string> files);
+std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep = Keep::observations);
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
 // and reads as a month file; the others are passed over. error as for directory_entries.
-std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error);
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
 
 }  // namespace nimbo::station

@@ -35,11 +35,12 @@ namespace {
 
 // Reads each file into the station; named files that are not month files are errors, a
 // directory's other entries are passed over. A directory's kept copies are found in its listing
-// (listed), named files' beside each.
-std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named,
+// (with_backup), named files' beside each.
+std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named, Keep keep,
                               const std::set<std::string>& with_backup = {}) {
     auto s = std::make_unique<Station>();
     s->dir = dir;
+    s->keep(keep);
     weather slots[kSlots];
     for (const std::string& name : names) {
         std::int16_t count = 0;
@@ -58,14 +59,14 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
 
 }  // namespace
 
-std::unique_ptr<Station> load_station(std::vector<std::string> files) {
+std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep) {
     // A file named twice is read once.
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
-    return load(files, "", true);
+    return load(files, "", true, keep);
 }
 
-std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error) {
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep) {
     std::string why;
     std::vector<std::string> names = directory_entries(dir, true, &why);
     if (!why.empty()) {
@@ -76,7 +77,7 @@ std::unique_ptr<Station> load_directory(const std::string& dir, std::string* err
     for (const std::string& name : names)
         if (std::string of = backup_of(name); !of.empty()) with_backup.insert(of);
     std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
-    return load(names, dir, false, with_backup);
+    return load(names, dir, false, keep, with_backup);
 }
 
 }  // namespace nimbo::station
