@@ -34,8 +34,9 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
     for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
-    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    std::vector<std::string> warnings = s->warning_lines();
+    for (const std::string& w : warnings) err << w << '\n';
+    if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;
     return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/record_checks.hpp"
 
 namespace nimbo::station {
 
@@ -111,23 +112,61 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         }
         Observation& o = days_[index(*got.date)];
         if (o.kept) {
-            warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
+            // Copies of a month repeat every day: past the first few only their number is kept.
+            if (++repeats_listed_ > kListedRepeats) ++repeats_unlisted;
+            else warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
         }
+        // A value no day can have counts nowhere: an amount is taken as not recorded, any other
+        // leaves the record out (the station has no day without a temperature).
+        std::int32_t rain = hundredths(w.rain).value_or(Observation::kNone);
+        std::int32_t snow = hundredths(w.snow).value_or(Observation::kNone);
+        std::int32_t bar = hundredths(w.bar).value_or(Observation::kNone);
+        bool left_out = false;
+        for (const ValueProblem& p : value_problems(w)) {
+            std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
+            if (amount) *amount = Observation::kNone;
+            else left_out = true;
+            warn(std::string(p.column) + ": " + p.what + (amount ? "; the value is left out" : "; the record is left out"));
+        }
+        if (left_out) continue;
         o.kept = true;
         o.high = w.high;
         o.low = w.low;
         o.speed = w.speed;
         o.cover = w.cover;
         o.humidity = w.humidity;
-        o.rain_h = hundredths(w.rain).value_or(Observation::kNone);
-        o.snow_h = hundredths(w.snow).value_or(Observation::kNone);
-        o.bar_h = hundredths(w.bar).value_or(Observation::kNone);
+        o.rain_h = rain;
+        o.snow_h = snow;
+        o.bar_h = bar;
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
         o.file = file;
         o.slot = static_cast<std::uint8_t>(k);
         ++counts_[static_cast<std::size_t>(got.date->year - kFirstYear) * 12 + static_cast<std::size_t>(got.date->month - 1)];
     }
+}
+
+namespace {
+
+// 30997 as "30,997".
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Station::warning_lines() const {
+    std::vector<std::string> lines;
+    for (const FileError& e : unread) lines.push_back(e.line() + "; left out");
+    for (const Warning& w : warnings) lines.push_back(w.line());
+    if (repeats_unlisted > 0)
+        lines.push_back("and " + grouped(repeats_unlisted) + " more records on a day another record holds, left out");
+    return lines;
 }
 
 }  // namespace nimbo::station
