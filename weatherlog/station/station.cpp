@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/core/cp437.hpp"
@@ -46,7 +47,7 @@ bool digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::s
 
 }  // namespace
 
-DateRead parse_date(std::string_view text) {
+DateRead parse_date(std::string_view text, std::optional<int> name_year) {
     std::size_t pos = 0;
     int month = 0, day = 0, yy = 0;
     bool shaped = digits(text, pos, 1, 2, &month) && pos < text.size() && text[pos++] == '/' &&
@@ -55,8 +56,36 @@ DateRead parse_date(std::string_view text) {
     if (!shaped) return {std::nullopt, DateProblem::not_a_date};
     // As POSIX %y reads two digits: 69..99 are 1969..1999, 00..68 are 2000..2068.
     int year = yy >= 69 ? 1900 + yy : 2000 + yy;
+    if (name_year) {
+        // The year ending in yy nearest to the name's, within the years a date can have.
+        int here = *name_year - *name_year % 100 + yy;
+        year = 0;
+        for (int candidate : {here - 100, here, here + 100})
+            if (candidate >= kFirstYear && candidate <= kLastYear &&
+                (year == 0 || std::abs(candidate - *name_year) < std::abs(year - *name_year)))
+                year = candidate;
+    }
     if (day < 1 || day > days_in_month(year, month)) return {std::nullopt, DateProblem::no_such_day};
     return {Date{year, month, day}, DateProblem::none};
+}
+
+std::optional<int> year_in_name(std::string_view name) {
+    std::optional<int> found;
+    for (std::size_t i = 0; i < name.size();) {
+        if (name[i] < '0' || name[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        int value = 0;
+        for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+            if (i - start < 4) value = value * 10 + (name[i] - '0');
+        if (i - start != 4) continue;
+        if (found) return std::nullopt;  // two years: neither is taken
+        found = value;
+    }
+    if (found && (*found < kFirstYear || *found > kLastYear)) return std::nullopt;
+    return found;
 }
 
 std::optional<std::int32_t> hundredths(float amount) {
@@ -68,22 +97,25 @@ std::string Observation::wind_text() const { return field_text(wind); }
 
 std::string Warning::line() const { return file + ": record " + std::to_string(record) + ": date \"" + date + "\": " + problem; }
 
-Station::Station() : days_(static_cast<std::size_t>(kYears) * 12 * 31) {}
+Station::Station() = default;
 
-std::size_t Station::index(const Date& d) {
-    return (static_cast<std::size_t>(d.year - kFirstYear) * 12 + static_cast<std::size_t>(d.month - 1)) * 31 +
-           static_cast<std::size_t>(d.day - 1);
+const Station::Year* Station::year_of(int year) const {
+    if (years_.empty() || year < first_ || year >= first_ + static_cast<int>(years_.size())) return nullptr;
+    return years_[static_cast<std::size_t>(year - first_)].get();
 }
 
 const Observation* Station::day(const Date& d) const {
+    static const Observation kNoRecord{};
     if (d.year < kFirstYear || d.year > kLastYear || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
         return nullptr;
-    return &days_[index(d)];
+    const Year* y = year_of(d.year);
+    return y ? &y->days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)] : &kNoRecord;
 }
 
 int Station::records_in(int year, int month) const {
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return 0;
-    return counts_[static_cast<std::size_t>(year - kFirstYear) * 12 + static_cast<std::size_t>(month - 1)];
+    const Year* y = year_of(year);
+    if (!y || month < 1 || month > 12) return 0;
+    return y->counts[static_cast<std::size_t>(month - 1)];
 }
 
 int Station::records_in(int year) const {
@@ -92,16 +124,15 @@ int Station::records_in(int year) const {
     return n;
 }
 
+// Years are kept only from the first with a record to the last; each holds at least one.
 std::optional<int> Station::first_year() const {
-    for (int y = kFirstYear; y <= kLastYear; ++y)
-        if (records_in(y) > 0) return y;
-    return std::nullopt;
+    if (years_.empty()) return std::nullopt;
+    return first_;
 }
 
 std::optional<int> Station::last_year() const {
-    for (int y = kLastYear; y >= kFirstYear; --y)
-        if (records_in(y) > 0) return y;
-    return std::nullopt;
+    if (years_.empty()) return std::nullopt;
+    return first_ + static_cast<int>(years_.size()) - 1;
 }
 
 std::string Station::shown_file(std::uint32_t file) const { return file < files.size() ? shown_text(files[file]) : ""; }
@@ -111,13 +142,14 @@ std::string Station::path(std::uint32_t file) const { return file < files.size()
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
     const std::string shown = shown_text(name);
+    const std::optional<int> name_year = year_in_name(name);
     files.push_back(std::move(name));
     for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
         const weather& w = records[k];
         auto warn = [&](std::string problem) {
             warnings.push_back(Warning{shown, static_cast<int>(k) + 1, field_text(w.date), std::move(problem)});
         };
-        DateRead got = parse_date(field_bytes(w.date));
+        DateRead got = parse_date(field_bytes(w.date), name_year);
         if (got.problem == DateProblem::not_a_date) {
             warn("not a date MM/DD/YY");
             continue;
@@ -126,7 +158,8 @@ void Station::add_file(std::string name, std::span<const weather> records) {
             warn("no such day");
             continue;
         }
-        Observation& o = days_[index(*got.date)];
+        const Date& d = *got.date;
+        Observation& o = year_for(d.year).days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
         if (o.kept) {
             warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
@@ -143,8 +176,22 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
         o.file = file;
         o.slot = static_cast<std::uint8_t>(k);
-        ++counts_[static_cast<std::size_t>(got.date->year - kFirstYear) * 12 + static_cast<std::size_t>(got.date->month - 1)];
+        ++year_for(d.year).counts[static_cast<std::size_t>(d.month - 1)];
     }
+}
+
+Station::Year& Station::year_for(int year) {
+    if (years_.empty()) first_ = year;
+    if (year < first_) {
+        std::vector<std::unique_ptr<Year>> earlier(static_cast<std::size_t>(first_ - year));
+        for (auto& y : years_) earlier.push_back(std::move(y));
+        years_ = std::move(earlier);
+        first_ = year;
+    }
+    auto at = static_cast<std::size_t>(year - first_);
+    if (at >= years_.size()) years_.resize(at + 1);
+    if (!years_[at]) years_[at] = std::make_unique<Year>();
+    return *years_[at];
 }
 
 }  // namespace nimbo::station
