@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(month_csv(back.days) == csv, "the month exports another CSV", input);
         fuzz::check(month_json(back.days) == json, "the month exports other JSON", input);
     };
-    came_back(read_month_csv(csv, "e.csv"));
-    came_back(read_month_json(json, "e.json"));
+    // A month typed at the prompts may hold any value: it comes back as it stands.
+    came_back(read_month_csv(csv, "e.csv", ValueChecks::as_is));
+    came_back(read_month_json(json, "e.json", ValueChecks::as_is));
     // What a JSON reader takes from it is the text the screens show.
     nlohmann::json parsed = nlohmann::json::parse(json);
     for (std::size_t i = 0; i < days.size(); ++i)

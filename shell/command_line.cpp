@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/read_all.hpp"
+#include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
 #include "shell/merge_command.hpp"
@@ -25,7 +25,7 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] list [--all]             month files: name, records, first and last date
   nimbolarium [-C DIR] report MONTH             the month's report
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
-  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH
+  nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
   nimbolarium [-C DIR] merge [--from KIND] [--map MAP] [--units us|metric] [--names PATTERN]
                        [--replace] [--dry-run] FILE...
@@ -65,27 +65,17 @@ bool read_all(const std::string& file, std::istream& in, std::string& text, std:
         }
         return true;
     }
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(errno) << '\n';
-        return false;
+    FileRead got = read_file(file, kMostTableBytes, ReadHow{.streams = true});
+    switch (got.status) {
+    case FileRead::read: text.assign(got.text()); return true;
+    case FileRead::too_large: return too_large();
+    case FileRead::cant_read: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(got.error) << '\n'; return false;
+    case FileRead::not_regular: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(EISDIR) << '\n'; return false;
+    case FileRead::missing:
+    case FileRead::cant_open: break;
     }
-    for (;;) {
-        ssize_t n = nimbo::read_all(file_ops.read, fd, buf, sizeof buf);
-        if (n < 0) {
-            err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
-            ::close(fd);
-            return false;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > kMostTableBytes) {
-            ::close(fd);
-            return too_large();
-        }
-        if (static_cast<std::size_t>(n) < sizeof buf) break;
-    }
-    ::close(fd);
-    return true;
+    err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(got.error) << '\n';
+    return false;
 }
 
 }  // namespace
@@ -118,6 +108,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App* imp = app.add_subcommand("import", "Save the records of a CSV or JSON table as a month file");
     imp->add_flag("--force", choices.force, "Replace MONTH if it exists");
     imp->add_flag("--dry-run", choices.dry_run, "Check the table and report, writing nothing");
+    imp->add_flag("--as-is", choices.as_is, "Take the values as they stand: no check of dates, temperatures, percentages and amounts");
     add_choice_option(*imp, "--format", choices.format, {"csv", "json"},
                       "The table's form; by default JSON when it starts with [");
     imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")

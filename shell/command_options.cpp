@@ -1,10 +1,12 @@
 #include "shell/command_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstring>
 #include <sstream>
 #include <unistd.h>
 
 #include "platform/core/cp437.hpp"
+#include "platform/core/whole_file.hpp"
 #include "shell/month_commands.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/month/safe_save.hpp"
@@ -60,6 +62,13 @@ int Results::deliver(const Command& command, std::ostream& out, std::ostream& er
     int status = command(format_, results);
     if (status != kExitOk) return status;
     std::string text = std::move(results).str();
+    // A device, a FIFO or a socket is written to as it is, as a shell's redirection would.
+    StreamWritten streamed = write_to_stream(place_, text);
+    if (streamed.stream) {
+        if (streamed.ok) return kExitOk;
+        err << "nimbolarium: " << shown_text(output_) << ": writing failed (" << std::strerror(streamed.error) << ")\n";
+        return kExitData;
+    }
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     // Asked again once the file to replace is known: a month file is never written over.
     auto not_month = [&](const FileStamp& there) {

@@ -136,6 +136,7 @@ int saved_or_said(SaveResult saved, const SaveReport& report, const std::string&
     case SaveResult::NotConfirmed:
     case SaveResult::Exists: break;
     case SaveResult::CantOpen: err << "nimbolarium: " << shown_text(shown) << ": cannot write there\n"; break;
+    case SaveResult::Busy: err << "nimbolarium: " << shown_text(shown) << ": another program is saving it; nothing was written\n"; break;
     case SaveResult::CantWrite:
         err << "nimbolarium: " << shown_text(shown) << ": writing failed (" << std::strerror(report.error) << "); ";
         if (!report.kept_backup.empty())
@@ -156,12 +157,17 @@ int import_month(std::string_view table, std::string_view file, const std::strin
         err << "nimbolarium: " << shown << ": exists; --force replaces it\n";
         return kExitData;
     };
+    if (is_month_file(table)) {
+        err << "nimbolarium: " << shown_text(file) << " is a month file, not a table\n";
+        return kExitData;
+    }
+    bool json = choices.format.empty() ? looks_like_json(table) : choices.format == "json";
+    ValueChecks checks = choices.as_is ? ValueChecks::as_is : ValueChecks::checked;
+    MonthTable got = json ? read_month_json(table, file, checks) : read_month_csv(table, file, checks);
+    for (const std::string& p : got.problems) err << p << '\n';
     struct stat st;
     if (!choices.force && ::lstat(month.c_str(), &st) == 0) return exists();
-    bool json = choices.format.empty() ? looks_like_json(table) : choices.format == "json";
-    MonthTable got = json ? read_month_json(table, file) : read_month_csv(table, file);
     if (!got.problems.empty()) {
-        for (const std::string& p : got.problems) err << p << '\n';
         err << "nimbolarium: " << shown << ": not written\n";
         return kExitData;
     }

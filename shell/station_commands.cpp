@@ -16,19 +16,21 @@
 namespace nimbo {
 namespace {
 
-// Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
-// strict and something was left out.
-std::unique_ptr<station::Station> load(const StationSource& source, std::ostream& err) {
+const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
+
+}  // namespace
+
+std::unique_ptr<station::Station> read_station(const StationSource& source, std::ostream& err, station::Keep keep) {
     std::unique_ptr<station::Station> s;
     if (source.files.empty()) {
         std::string why;
-        s = station::load_directory(".", &why);
+        s = station::load_directory(".", &why, keep);
         if (!s) {
             err << "nimbolarium: cannot read the directory: " << why << '\n';
             return nullptr;
         }
     } else {
-        s = station::load_station(source.files);
+        s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
     for (const station::Warning& w : s->warnings) err << w.line() << '\n';
@@ -36,9 +38,10 @@ std::unique_ptr<station::Station> load(const StationSource& source, std::ostream
     return s;
 }
 
-const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
-
-}  // namespace
+void add_station_options(CLI::App& cmd, StationSource& source) {
+    cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
+    cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
+}
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err) {
@@ -47,7 +50,7 @@ int summary_command(const StationSource& source, const std::string& period, cons
         err << "nimbolarium: " << shown_text(period) << ": not " << kPeriodRule << '\n';
         return kExitUsage;
     }
-    auto s = load(source, err);
+    auto s = read_station(source, err);
     if (!s) return kExitData;
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
@@ -69,7 +72,7 @@ int summary_command(const StationSource& source, const std::string& period, cons
 }
 
 int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err) {
-    auto s = load(source, err);
+    auto s = read_station(source, err);
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
@@ -88,7 +91,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
     }
     station::ChartSeries series;
     if (std::optional<station::Period> p = station::parse_period(what)) {
-        auto s = load(source, err);
+        auto s = read_station(source, err);
         if (!s) return nullptr;
         series = p->month ? station::month_series(*s, p->year, p->month, *kind) : station::year_series(*s, p->year, *kind);
     } else {
@@ -121,23 +124,18 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 }
 
 void add_station_commands(CLI::App& app, StationCommands& c) {
-    auto station_options = [&](CLI::App* cmd) {
-        cmd->add_option("--files", c.source.files, "The month files of the station instead of the directory's")
-            ->type_name("FILE");
-        cmd->add_flag("--strict", c.source.strict, "Any warning about a left-out record is an error");
-    };
     auto period_check = CLI::Validator(
         [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
-    station_options(c.summary);
+    add_station_options(*c.summary, c.source);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
-    station_options(c.records);
+    add_station_options(*c.records, c.source);
     c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
     add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow"},
                       "What to chart: high (the default), low, humidity, rain or snow");
-    station_options(c.chart);
+    add_station_options(*c.chart, c.source);
     c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
 }
 

@@ -1,13 +1,13 @@
 #include "site/page_sources.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 #include <xxhash.h>
 
 #include "site/page.hpp"
 #include "site/records_rows.hpp"
+#include "weatherlog/month/month_file.hpp"
 
 namespace nimbo {
 
@@ -78,7 +78,7 @@ std::uint64_t page_maker_key() {
 }
 
 PageSources::PageSources(const SiteContext& c)
-    : c_(c), maker_(page_maker_key()), stamps_(c.station.files.size()), looked_(c.station.files.size(), false) {}
+    : c_(c), maker_(page_maker_key()) {}
 
 namespace {
 // A day's observation, as far as the summaries and charts read it.
@@ -137,23 +137,12 @@ std::string PageSources::month_key(YearMonth m) {
         const station::Observation* o = c_.station.day({m.year, m.month, day});
         hash_day(h, o);
         if (!o || !o->kept) continue;
-        h.value(o->slot);
-        if (o->file >= stamps_.size()) return {};
-        if (!looked_[o->file]) {
-            looked_[o->file] = true;
-            const std::string name = c_.station.path(o->file);
-            struct stat st;
-            if (::stat(name.c_str(), &st) == 0) {
-                char stamp[160];
-                std::snprintf(stamp, sizeof stamp, "%llx:%llx:%llx:%lld.%09ld:%lld.%09ld",
-                              static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                              static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                              st.st_mtim.tv_nsec, static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-                stamps_[o->file] = name + '\n' + stamp;
-            }
-        }
-        if (!stamps_[o->file]) return {};
-        h.text(*stamps_[o->file]);
+        // The record as the station read it: the texts and amounts the page shows beside the figures.
+        const weather* w = c_.station.record(*o);
+        if (!w) return {};
+        std::array<std::uint8_t, kSlotBytes> stored;
+        encode_slot(*w, stored);
+        h.bytes(stored.data(), stored.size());
     }
     return h.hex();
 }

@@ -64,6 +64,10 @@ void save_data() {
         printf("  Can't open File %s\n", filename);
         printf("     Hit Any Key to Continue.");
         break;
+    case SaveResult::Busy:
+        printf("  %s: another program is saving it; nothing was written\n", shown_text(filename).c_str());
+        printf("     Hit Any Key to Continue.");
+        break;
     case SaveResult::CantWrite:
     case SaveResult::Exists:
         printf("  Can't write File %s\n", filename);

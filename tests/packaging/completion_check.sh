@@ -38,7 +38,7 @@ nimbolarium |chart;export;import;list;merge;records;report;site;summary
 nimbolarium merge --from |csv;ghcn-dly;ghcnd-csv;nimbolarium
 nimbolarium -|--dir;--help;--version;-C;-h
 nimbolarium list --|--all;--crlf;--format;--help;--output
-nimbolarium import --|--dry-run;--force;--format;--help
+nimbolarium import --|--as-is;--dry-run;--force;--format;--help
 nimbolarium report de|december
 nimbolarium report |december
 nimbolarium export --format |csv;json

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "charts/charts.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "platform/core/bitmap_font.hpp"
 #include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
@@ -179,10 +179,10 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
     dir.put("site/2025/notes.txt", "mine");
     dir.put("site/2025/13.html", "not a month");
     // Temporaries of a build stopped two hours ago, and one of a build running now.
-    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7", "site/2025/.index.html.q1w2e3"})
+    for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3", "site/2025/.index.html.nimbolarium-tmp-0"})
         dir.put(t, "part of a page");
     const std::time_t two_hours_ago = std::time(nullptr) - 7200;
-    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7"}) {
+    for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3"}) {
         struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
         ::utimensat(AT_FDCWD, (dir.path + "/" + t).c_str(), times, 0);
     }
@@ -201,10 +201,10 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         ASSERT_TRUE(files.prune(error)) << error;
         EXPECT_EQ(files.removed(), 4);
     }
-    EXPECT_EQ(dir.inode("site/.index.html.a1B2c3"), 0u);
-    EXPECT_EQ(dir.inode("site/2025/.12.html.x9Y8z7"), 0u);
-    EXPECT_NE(dir.inode("site/2025/.index.html.q1w2e3"), 0u);
-    ::unlink((root + "/2025/.index.html.q1w2e3").c_str());
+    EXPECT_EQ(dir.inode("site/.index.html.nimbolarium-tmp-0"), 0u);
+    EXPECT_EQ(dir.inode("site/2025/.12.html.nimbolarium-tmp-3"), 0u);
+    EXPECT_NE(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
+    ::unlink((root + "/2025/.index.html.nimbolarium-tmp-0").c_str());
     EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
     EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
     EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");

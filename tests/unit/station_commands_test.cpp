@@ -1,5 +1,5 @@
 // The station's commands as the command line runs them: what they print, the records they
-// leave out and --strict, and their CSV and JSON against the expected text.
+// leave out and --strict (the site's too), and their CSV and JSON against the expected text.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +71,14 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
         {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
         {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
         {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
+        // The site reads the station as the others do; -o, --output and --out name its directory.
+        {{"site", "-o", "site1"}, 0, kWarnings, true},
+        {{"site", "--strict", "--output", "site2"}, 1, kWarnings, false},
+        {{"site", "--out", "site3", "--files", "jan24", "feb24"}, 0,
+         badday + "jan24: record 4: date \"garbage\": not a date MM/DD/YY\n"
+                  "jan24: record 5: date \"01/05/24x\": not a date MM/DD/YY\n",
+         true},
+        {{"site", "--files", "nosuch", "-o", "site4"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -136,7 +144,7 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
     std::string months = R"({"period":"2024-01",)" + jan + R"(},{"period":"2024-02",)" + feb + "}";
     for (int m = 3; m <= 12; ++m) months += R"(,{"period":"2024-)" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "\"," + none + "}";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024"}).out),
-              R"({"period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
+              R"({"units":"us","period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
 
     std::string days;
     for (int d = 1; d <= 28; ++d)
@@ -146,7 +154,7 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
     days += R"({"date":"2024-02-29","high":50,"low":31,"mean":40.5,"hdd":24.5,"cdd":0.0,"rain":0.5,"snow":0.0,)"
             R"("barometer":30.0,"humidity":50,"wind":"NW","speed":5,"cover":20})";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024-02"}).out),
-              R"({"period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
+              R"({"units":"us","period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
 }
 
 TEST_F(StationCommands, RecordsJsonKeysAndTies) {
@@ -181,7 +189,7 @@ TEST_F(StationCommands, TextWithinEightyColumns) {
     EXPECT_EQ(all[0], "MONTHLY CLIMATOLOGICAL SUMMARY for DECEMBER 2023 (2023-12)");
     EXPECT_EQ(all[1], "STATION: " + station);
     EXPECT_EQ(all[3], "     HIGH   LOW  MEAN   HEAT   COOL  RAIN  SNOW    BAR  HUM WIND       SPD  CVR");
-    EXPECT_EQ(all[4], "DAY   (F)   (F)   (F)    DEG    DEG  (IN)  (IN)   (IN)  (%) DIR        MPH  (%)");
+    EXPECT_EQ(all[4], "DAY   (F)   (F)   (F)    DEG    DEG  (IN)  (IN) (INHG)  (%) DIR        MPH  (%)");
     EXPECT_EQ(all[6], "  1    90    32  61.0    4.0    0.0  0.01  0.00  30.00   50 NW           5   20");
     EXPECT_EQ(all[8], "  3");
     EXPECT_EQ(all[12], "  7    66    65  65.5    0.0    0.5  0.00  0.00  30.00   50 NW           5   20");

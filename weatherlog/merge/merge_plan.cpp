@@ -265,7 +265,7 @@ void Merger::assign() {
         const SourceDay& d = list_.days[i];
         weather w{};
         apply_day(list_, d, d.given, w);
-        for (const DayProblem& p : given_value_problems(w, d.given))
+        for (const ValueProblem& p : given_value_problems(w, d.given))
             plan_.refusals.push_back(list_.file_names[d.file] + ":" + std::to_string(d.line) + ": " + std::string(p.column) +
                                      ": " + p.what);
         FileCounts& c = plan_.counts[d.file];

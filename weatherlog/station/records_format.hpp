@@ -6,7 +6,8 @@
 
 namespace nimbo::station {
 
-std::string records_text(const StationRecords& r, const std::string& station);
-std::string records_json(const StationRecords& r);
+// In the system's units; the JSON says which in its "units".
+std::string records_text(const StationRecords& r, const std::string& station, units::System system = units::System::us);
+std::string records_json(const StationRecords& r, units::System system = units::System::us);
 
 }  // namespace nimbo::station

@@ -10,14 +10,6 @@
 
 namespace nimbo::station {
 
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
-}
-
 std::string iso_date(const Date& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
@@ -34,39 +26,22 @@ std::string month_name(int month, std::size_t letters, bool upper) {
     return name;
 }
 
-namespace {
-
-// One or two digits (min_digits..2) at pos, then stop; the value in *v.
-bool digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int* v) {
-    std::size_t start = pos;
-    int value = 0;
-    while (pos < t.size() && pos - start < max_digits && t[pos] >= '0' && t[pos] <= '9') value = value * 10 + (t[pos++] - '0');
-    *v = value;
-    return pos - start >= min_digits;
-}
-
-}  // namespace
-
 DateRead parse_date(std::string_view text, std::optional<int> name_year) {
-    std::size_t pos = 0;
-    int month = 0, day = 0, yy = 0;
-    bool shaped = digits(text, pos, 1, 2, &month) && pos < text.size() && text[pos++] == '/' &&
-                  digits(text, pos, 1, 2, &day) && pos < text.size() && text[pos++] == '/' &&
-                  digits(text, pos, 2, 2, &yy) && pos == text.size();
-    if (!shaped) return {std::nullopt, DateProblem::not_a_date};
-    // As POSIX %y reads two digits: 69..99 are 1969..1999, 00..68 are 2000..2068.
-    int year = yy >= 69 ? 1900 + yy : 2000 + yy;
+    std::optional<DateFields> f = date_fields(text);
+    if (!f) return {std::nullopt, DateProblem::not_a_date};
+    int year = f->year;  // as POSIX %y reads two digits
     if (name_year) {
-        // The year ending in yy nearest to the name's, within the years a date can have.
-        int here = *name_year - *name_year % 100 + yy;
+        // The year ending in the same two digits nearest to the name's, within the years a date
+        // can have.
+        int here = *name_year - *name_year % 100 + f->year % 100;
         year = 0;
         for (int candidate : {here - 100, here, here + 100})
             if (candidate >= kFirstYear && candidate <= kLastYear &&
                 (year == 0 || std::abs(candidate - *name_year) < std::abs(year - *name_year)))
                 year = candidate;
     }
-    if (day < 1 || day > days_in_month(year, month)) return {std::nullopt, DateProblem::no_such_day};
-    return {Date{year, month, day}, DateProblem::none};
+    if (f->day < 1 || f->day > days_in_month(year, f->month)) return {std::nullopt, DateProblem::no_such_day};
+    return {Date{year, f->month, f->day}, DateProblem::none};
 }
 
 std::optional<int> year_in_name(std::string_view name) {
@@ -139,11 +114,21 @@ std::string Station::shown_file(std::uint32_t file) const { return file < files.
 
 std::string Station::path(std::uint32_t file) const { return file < files.size() ? file_path(dir, files[file]) : ""; }
 
+const weather* Station::record(const Observation& o) const {
+    if (!o.kept || o.file >= records_.size() || o.slot >= records_[o.file].size()) return nullptr;
+    return &records_[o.file][o.slot];
+}
+
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
     const std::string shown = shown_text(name);
     const std::optional<int> name_year = year_in_name(name);
     files.push_back(std::move(name));
+    if (keep_ == Keep::records) {
+        records_.resize(files.size());
+        std::span<const weather> held = records.first(std::min<std::size_t>(records.size(), kSlots));
+        records_.back().assign(held.begin(), held.end());
+    }
     for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
         const weather& w = records[k];
         auto warn = [&](std::string problem) {

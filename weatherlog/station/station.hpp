@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/month/record_date.hpp"
 #include "weatherlog/month/weather.hpp"
 
 namespace nimbo::station {
@@ -25,8 +26,8 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-bool leap_year(int year);
-int days_in_month(int year, int month);
+using nimbo::days_in_month;
+using nimbo::leap_year;
 // "2026-12-01"
 std::string iso_date(const Date& d);
 // "December" for 12; with letters, only the first that many ("Dec"); upper, in capitals.
@@ -90,6 +91,11 @@ struct FileError {
     std::string line() const { return file + ": " + reason; }  // FILE: reason, without a newline
 };
 
+// What a load keeps of each file besides the days' observations: for the pages of a month, every
+// record as read (its date as typed, its cloud type and comment, its amounts as stored), so that
+// nothing of a day need be read again from a file that may have changed since.
+enum class Keep { observations, records };
+
 class Station {
 public:
     Station();
@@ -118,9 +124,15 @@ public:
     std::string shown_file(std::uint32_t file) const;
     std::string path(std::uint32_t file) const;
 
+    // The record behind a day's observation as its file held it when read; nullptr unless the
+    // station was loaded keeping records.
+    const weather* record(const Observation& o) const;
+    bool keeps_records() const { return keep_ == Keep::records; }
+
     // Places a file's records in use (used by the loaders; slots in their order), in the year
     // its name holds when it holds one.
     void add_file(std::string name, std::span<const weather> records);
+    void keep(Keep what) { keep_ = what; }
 
 private:
     struct Year {
@@ -131,6 +143,8 @@ private:
     Year& year_for(int year);  // made when it is not kept yet
     std::vector<std::unique_ptr<Year>> years_;  // one per year from first_ to the last with a record
     int first_ = 0;
+    Keep keep_ = Keep::observations;
+    std::vector<std::vector<weather>> records_;  // by file, each file's records in slot order, when kept
 };
 
 // The path a file of a directory is opened by (the name alone for "." or no directory).
@@ -146,9 +160,9 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
 // Reads the named files one at a time, in file-name order, into a station: of records that
 // share a date the first in that order, then slot order, is kept. A file that is not a month
 // file lands in errors; a record with a bad or repeated date in warnings.
-std::unique_ptr<Station> load_station(std::vector<std::string> files);
+std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep = Keep::observations);
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
 // and reads as a month file; the others are passed over. error as for directory_entries.
-std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error);
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
 
 }  // namespace nimbo::station

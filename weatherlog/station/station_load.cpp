@@ -2,30 +2,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/cp437.hpp"
+#include "platform/core/whole_file.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {
 
 std::vector<std::string> directory_entries(const std::string& dir, bool hidden, std::string* error) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        if (error) *error = std::strerror(errno);
-        return names;
-    }
-    while (const dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || (name.front() == '.' && !hidden)) continue;
-        names.push_back(std::move(name));
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = list_directory(dir, error);
+    if (!hidden) std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
     return names;
 }
 
@@ -44,9 +33,10 @@ namespace {
 
 // Reads each file into the station; named files that are not month files are errors, a
 // directory's other entries are passed over.
-std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named) {
+std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named, Keep keep) {
     auto s = std::make_unique<Station>();
     s->dir = dir;
+    s->keep(keep);
     weather slots[kSlots];
     for (const std::string& name : names) {
         std::int16_t count = 0;
@@ -63,21 +53,21 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
 
 }  // namespace
 
-std::unique_ptr<Station> load_station(std::vector<std::string> files) {
+std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep) {
     // A file named twice is read once.
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
-    return load(files, "", true);
+    return load(files, "", true, keep);
 }
 
-std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error) {
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep) {
     std::string why;
     std::vector<std::string> names = directory_entries(dir, false, &why);
     if (!why.empty()) {
         if (error) *error = why;
         return nullptr;
     }
-    return load(names, dir, false);
+    return load(names, dir, false, keep);
 }
 
 }  // namespace nimbo::station
