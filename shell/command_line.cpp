@@ -1,9 +1,11 @@
 #include "shell/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "shell/completion.hpp"
 #include "shell/merge_command.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "shell/site_command.hpp"
 #include "shell/station_commands.hpp"
 #include "weatherlog/month/safe_save.hpp"
@@ -139,7 +142,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     } catch (const CLI::CallForVersion& e) {
         return written(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
-        err << "nimbolarium: " << e.what() << "\nRun with --help for more information.\n";
+        err << "nimbolarium: " << usage_line(e.what(), std::span(argv + 1, static_cast<std::size_t>(std::max(argc - 1, 0))))
+            << "\nRun with --help for more information.\n";
         return {false, kExitUsage};
     }
     if (!completion.empty()) {
@@ -160,7 +164,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         else if (::chdir(dir.c_str()) != 0)
             why = std::strerror(errno);
         if (why) {
-            err << "nimbolarium: --dir " << dir << ": " << why << '\n';
+            err << "nimbolarium: --dir " << shown_argument(dir) << ": " << why << '\n';
             return {false, kExitUsage};
         }
     }

@@ -5,8 +5,8 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records_format.hpp"
@@ -47,7 +47,7 @@ int summary_command(const StationSource& source, const std::string& period, cons
                     std::ostream& err) {
     std::optional<station::Period> p = station::parse_period(period);
     if (!p) {
-        err << "nimbolarium: " << shown_text(period) << ": not " << kPeriodRule << '\n';
+        err << "nimbolarium: " << shown_argument(period) << ": not " << kPeriodRule << '\n';
         return kExitUsage;
     }
     auto s = read_station(source, err);
@@ -85,7 +85,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
     *status = kExitData;
     std::optional<station::ChartKind> kind = station::chart_kind(kind_name);
     if (!kind) {
-        err << "nimbolarium: --kind " << shown_text(kind_name) << ": not high, low, humidity, rain or snow\n";
+        err << "nimbolarium: --kind " << shown_argument(kind_name) << ": not high, low, humidity, rain or snow\n";
         *status = kExitUsage;
         return nullptr;
     }
@@ -100,13 +100,13 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         weather slots[kSlots]{};
         MonthRead got = read_month(what.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
-            err << "nimbolarium: " << shown_text(what) << ": " << got.problem() << '\n';
+            err << "nimbolarium: " << shown_argument(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
         series = station::file_series(slots, *kind);
     }
     if (!series.any()) {
-        err << "nimbolarium: " << shown_text(what) << ": nothing to chart\n";
+        err << "nimbolarium: " << shown_argument(what) << ": nothing to chart\n";
         return nullptr;
     }
     return [series = std::move(series)](std::string& message) {
@@ -125,7 +125,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 
 void add_station_commands(CLI::App& app, StationCommands& c) {
     auto period_check = CLI::Validator(
-        [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
+        [](std::string& text) { return station::parse_period(text) ? std::string() : shown_argument(text) + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     add_station_options(*c.summary, c.source);

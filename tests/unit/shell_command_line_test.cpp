@@ -238,6 +238,35 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         << "a command wrote a file";
 }
 
+// What the user typed comes back in a message with its control bytes shown as symbols, cut with an
+// ellipsis past 60 characters, on one line: never an escape or a bell to the terminal, never a
+// page of digits.
+TEST_F(CommandLine, EchoedArgumentsAreShownSafely) {
+    const std::string digits(100'000, '7'), shown_digits = std::string(60, '7') + "\u2026";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{"summary", "20\033]0;T\007"}, "PERIOD: 20\u2190]0;T\u2022 is not a year YYYY or a month YYYY-MM", 2},
+        {{"summary", digits}, "PERIOD: " + shown_digits + " is not a year YYYY or a month YYYY-MM", 2},
+        {{"summary", "20\n24"}, "PERIOD: 20\u25d924 is not a year YYYY or a month YYYY-MM", 2},
+        {{"report", digits}, "MONTH: '" + shown_digits + "' is not a month name, one word of at most 14 bytes", 2},
+        {{"list", "--format", "x\ny\033[2J"}, "--format: x\u25d9y\u2190[2J is not one of text|csv|json", 2},
+        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow", 2},
+        {{"frob\033[31m", "\x9b" "2J"}, "The following arguments were not expected: \u00a22J frob\u2190[31m", 2},
+        {{"-C", "x\033]2;pwned\007", "list"}, "--dir x\u2190]2;pwned\u2022: no such directory", 2},
+        {{"chart", digits + "x"}, shown_digits + ": cannot open: File name too long", 1},
+    };
+    for (const auto& c : cases) {
+        Ran r = run(c.args, "", "");
+        std::string want = "nimbolarium: " + c.err + "\n";
+        if (c.status == 2 && !c.args[0].starts_with("-C")) want += kUsageHint;
+        EXPECT_EQ(r.err, want) << c.err;
+        EXPECT_EQ(r.status, c.status) << c.err;
+    }
+}
+
 // Results to a device, a FIFO or a pipe go to it as the shell opened it: `-o /dev/stdout >> log`
 // appends to the log, `-o /dev/stdout | cat` reaches cat; a link to one counts as the one.
 TEST_F(CommandLine, ResultsToADeviceOrAPipeAreWrittenToIt) {
