@@ -33,8 +33,9 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
         s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
-    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    std::vector<std::string> warnings = s->warning_lines();
+    for (const std::string& w : warnings) err << w << '\n';
+    if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;
     return s;
 }
 

@@ -99,6 +99,18 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
     }
 }
 
+// A directory's entry that cannot be opened is warned of, and --strict refuses the station.
+TEST_F(StationCommands, AFileNotReadIsWarnedOf) {
+    std::filesystem::create_symlink("loop", "loop");
+    const std::string warned = "loop: cannot open: Too many levels of symbolic links; left out\n";
+    Ran r = run({"records"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 0);
+    r = run({"summary", "--strict", "2024"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
                        "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"

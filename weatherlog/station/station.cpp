@@ -7,6 +7,7 @@
 
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/record_checks.hpp"
 
 namespace nimbo::station {
 
@@ -99,15 +100,16 @@ int Station::records_in(int year) const {
     return n;
 }
 
-// Years are kept only from the first with a record to the last; each holds at least one.
 std::optional<int> Station::first_year() const {
-    if (years_.empty()) return std::nullopt;
-    return first_;
+    for (std::size_t i = 0; i < years_.size(); ++i)
+        if (records_in(first_ + static_cast<int>(i)) > 0) return first_ + static_cast<int>(i);
+    return std::nullopt;
 }
 
 std::optional<int> Station::last_year() const {
-    if (years_.empty()) return std::nullopt;
-    return first_ + static_cast<int>(years_.size()) - 1;
+    for (std::size_t i = years_.size(); i-- > 0;)
+        if (records_in(first_ + static_cast<int>(i)) > 0) return first_ + static_cast<int>(i);
+    return std::nullopt;
 }
 
 std::string Station::shown_file(std::uint32_t file) const { return file < files.size() ? shown_text(files[file]) : ""; }
@@ -146,18 +148,33 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         const Date& d = *got.date;
         Observation& o = year_for(d.year).days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
         if (o.kept) {
-            warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
+            // Copies of a month repeat every day: past the first few only their number is kept.
+            if (++repeats_listed_ > kListedRepeats) ++repeats_unlisted;
+            else warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
         }
+        // A value no day can have counts nowhere: an amount is taken as not recorded, any other
+        // leaves the record out (the station has no day without a temperature).
+        std::int32_t rain = hundredths(w.rain).value_or(Observation::kNone);
+        std::int32_t snow = hundredths(w.snow).value_or(Observation::kNone);
+        std::int32_t bar = hundredths(w.bar).value_or(Observation::kNone);
+        bool left_out = false;
+        for (const ValueProblem& p : value_problems(w)) {
+            std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
+            if (amount) *amount = Observation::kNone;
+            else left_out = true;
+            warn(std::string(p.column) + ": " + p.what + (amount ? "; the value is left out" : "; the record is left out"));
+        }
+        if (left_out) continue;
         o.kept = true;
         o.high = w.high;
         o.low = w.low;
         o.speed = w.speed;
         o.cover = w.cover;
         o.humidity = w.humidity;
-        o.rain_h = hundredths(w.rain).value_or(Observation::kNone);
-        o.snow_h = hundredths(w.snow).value_or(Observation::kNone);
-        o.bar_h = hundredths(w.bar).value_or(Observation::kNone);
+        o.rain_h = rain;
+        o.snow_h = snow;
+        o.bar_h = bar;
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
         o.file = file;
         o.slot = static_cast<std::uint8_t>(k);
@@ -177,6 +194,29 @@ Station::Year& Station::year_for(int year) {
     if (at >= years_.size()) years_.resize(at + 1);
     if (!years_[at]) years_[at] = std::make_unique<Year>();
     return *years_[at];
+}
+
+namespace {
+
+// 30997 as "30,997".
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Station::warning_lines() const {
+    std::vector<std::string> lines;
+    for (const FileError& e : unread) lines.push_back(e.line() + "; left out");
+    for (const Warning& w : warnings) lines.push_back(w.line());
+    if (repeats_unlisted > 0)
+        lines.push_back("and " + grouped(repeats_unlisted) + " more records on a day another record holds, left out");
+    return lines;
 }
 
 }  // namespace nimbo::station

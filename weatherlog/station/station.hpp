@@ -80,7 +80,8 @@ struct Warning {
     std::string file;     // the file's name as given
     int record = 0;       // slot number from 1
     std::string date;     // the date field as shown (UTF-8)
-    std::string problem;  // "not a date MM/DD/YY", "no such day", "the same date as FILE record N"
+    std::string problem;  // "not a date MM/DD/YY", "no such day", "the same date as FILE record N",
+                          // "snow: negative; the value is left out", "low: above the high; the record is left out"
     std::string line() const;  // the warning line without its newline
 };
 
@@ -117,8 +118,15 @@ public:
 
     std::vector<std::string> files;   // each file's name as given or listed, in the order read (file-name order)
     std::string dir;                  // the directory the names lie in; empty for names as given
-    std::vector<Warning> warnings;    // in the order met
+    std::vector<Warning> warnings;    // in the order met; of records on a day already held, the first kListedRepeats
+    std::int64_t repeats_unlisted = 0;  // the records on a day already held past those listed
     std::vector<FileError> errors;    // files that are not month files
+    std::vector<FileError> unread;    // a directory's files that could not be read, left out
+
+    static constexpr int kListedRepeats = 20;
+    // What the station leaves out, a line each (without newlines): the files not read, the
+    // records left out, the values left out, and how many more records repeat a day.
+    std::vector<std::string> warning_lines() const;
 
     // A file's name as shown (UTF-8), and the path it is opened by.
     std::string shown_file(std::uint32_t file) const;
@@ -143,6 +151,7 @@ private:
     Year& year_for(int year);  // made when it is not kept yet
     std::vector<std::unique_ptr<Year>> years_;  // one per year from first_ to the last with a record
     int first_ = 0;
+    std::int64_t repeats_listed_ = 0;                   // records on a day already held, so far
     Keep keep_ = Keep::observations;
     std::vector<std::vector<weather>> records_;  // by file, each file's records in slot order, when kept
 };
@@ -159,10 +168,12 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
 
 // Reads the named files one at a time, in file-name order, into a station: of records that
 // share a date the first in that order, then slot order, is kept. A file that is not a month
-// file lands in errors; a record with a bad or repeated date in warnings.
+// file lands in errors; a record with a bad or repeated date in warnings. A file named twice
+// (dec and ./dec, or two links to it) is read once, under the first of its names.
 std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep = Keep::observations);
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
-// and reads as a month file; the others are passed over. error as for directory_entries.
+// and reads as a month file; the others are passed over, but for one that cannot be opened at
+// all (it may be a month), which lands in unread. error as for directory_entries.
 std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
 
 }  // namespace nimbo::station

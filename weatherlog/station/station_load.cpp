@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/whole_file.hpp"
@@ -31,19 +34,30 @@ std::string station_name() {
 
 namespace {
 
+// Whether the file at path was met before under another name; remembers it.
+bool met_before(const std::string& path, std::set<std::pair<dev_t, ino_t>>& met) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !met.insert({st.st_dev, st.st_ino}).second;
+}
+
 // Reads each file into the station; named files that are not month files are errors, a
-// directory's other entries are passed over.
+// directory's other entries are passed over (but for those it cannot open).
 std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named, Keep keep) {
     auto s = std::make_unique<Station>();
     s->dir = dir;
     s->keep(keep);
     weather slots[kSlots];
+    std::set<std::pair<dev_t, ino_t>> met;
     for (const std::string& name : names) {
         std::int16_t count = 0;
-        MonthRead got = read_month(file_path(dir, name).c_str(), count, slots);
+        const std::string path = file_path(dir, name);
+        if (met_before(path, met)) continue;
+        MonthRead got = read_month(path.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
             if (named)
                 s->errors.push_back({shown_text(name), got.problem()});
+            else if (got.status == MonthRead::cant_open)
+                s->unread.push_back({shown_text(name), got.problem()});
             continue;
         }
         s->add_file(name, std::span<const weather>(slots, static_cast<std::size_t>(count)));
@@ -54,7 +68,7 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
 }  // namespace
 
 std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep) {
-    // A file named twice is read once.
+    // A name given twice is read once (and a file under two names, by load).
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return load(files, "", true, keep);
