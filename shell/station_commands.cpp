@@ -33,6 +33,7 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
         s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
     std::vector<std::string> warnings = s->warning_lines();
     for (const std::string& w : warnings) err << w << '\n';
     if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;

@@ -86,6 +86,14 @@ struct FileError {
     std::string line() const { return file + ": " + reason; }  // FILE: reason, without a newline
 };
 
+// The complete copy of a file's old content that an unfinished save kept beside it: the file may
+// be torn between its old and new content.
+struct KeptBackup {
+    std::string file;    // the file's name as shown (UTF-8)
+    std::string backup;  // the copy's path as shown
+    std::string line() const { return file + ": an unfinished save kept its old content in " + backup; }
+};
+
 // What a load keeps of each file besides the days' observations: for the pages of a month, every
 // record as read (its date as typed, its cloud type and comment, its amounts as stored), so that
 // nothing of a day need be read again from a file that may have changed since.
@@ -115,6 +123,7 @@ public:
     std::vector<Warning> warnings;    // in the order met; of records on a day already held, the first kListedRepeats
     std::int64_t repeats_unlisted = 0;  // the records on a day already held past those listed
     std::vector<FileError> errors;    // files that are not month files
+    std::vector<KeptBackup> backups;  // files read (or not) with a kept copy beside them, one each
     std::vector<FileError> unread;    // a directory's files that could not be read, left out
 
     static constexpr int kListedRepeats = 20;
