@@ -125,7 +125,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     MergeCommand merge;
     add_merge_command(app, merge);
     Results summary_results(*station.summary, {"text", "csv", "json"});
-    Results records_results(*station.records, {"text", "json"});
+    Results records_results(*station.records, {"text", "csv", "json"});
 
     // A full disk or a closed pipe must not look like success.
     auto written = [&](int status) -> Invocation {
