@@ -78,7 +78,9 @@ int records_command(const StationSource& source, const ResultFormat& format, std
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station::station_name()));
+    out << (format.name == "json"  ? station::records_json(r)
+            : format.name == "csv" ? station::records_csv(r, units::System::us, format.line_end())
+                                   : station::records_text(r, station::station_name()));
     return kExitOk;
 }
 

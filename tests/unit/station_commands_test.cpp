@@ -130,6 +130,38 @@ TEST_F(StationCommands, CsvAgainstExpectedText) {
     EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
 }
 
+// A row per record, the all-time ones first, each the record the JSON holds.
+TEST_F(StationCommands, RecordsCsvRowsAreTheJsonRecords) {
+    std::string csv = run({"records", "--format", "csv"}).out;
+    EXPECT_TRUE(csv.starts_with("scope,record,value,date,ties\n"
+                                "all,highest_high,100,2023-12-05,0\n"
+                                "all,lowest_high,32,2023-12-02,0\n"))
+        << csv;
+    auto j = nlohmann::json::parse(run({"records", "--format", "json"}).out);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    std::size_t n = 0;
+    for (; std::getline(rows, row); ++n) {
+        std::vector<std::string> f;
+        std::istringstream fields(row);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        f.resize(5);
+        const auto& rec = (f[0] == "all" ? j["all"] : j["months"][f[0]])[f[1]];
+        SCOPED_TRACE(row);
+        if (rec.is_null()) {
+            EXPECT_EQ(f[2] + f[3] + f[4], "");
+            continue;
+        }
+        EXPECT_EQ(nlohmann::json::parse(f[2]), rec["value"]);
+        EXPECT_EQ(f[3], rec.contains("date") ? rec["date"] : rec["month"]);
+        EXPECT_EQ(f[4], std::to_string(rec["ties"].get<int>()));
+    }
+    EXPECT_EQ(n, 13u * 12u);
+    EXPECT_NE(csv.find("\n01,lowest_low,20,2024-01-01,1\n"), std::string::npos);
+    EXPECT_NE(run({"records", "--format", "csv", "--crlf"}).out.find("ties\r\nall,"), std::string::npos);
+}
+
 // The output parsed keeps its keys' order, so that its compact text shows names, order and values.
 std::string compact(const std::string& json) { return nlohmann::ordered_json::parse(json).dump(); }
 
