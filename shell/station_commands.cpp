@@ -43,8 +43,10 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
         s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
-    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
+    std::vector<std::string> warnings = s->warning_lines();
+    for (const std::string& w : warnings) err << w << '\n';
+    if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;
     return s;
 }
 
@@ -101,17 +103,20 @@ int normals_command(const StationSource& source, const std::string& period, cons
     return kExitOk;
 }
 
-int records_command(const StationSource& source, bool daily, const ResultFormat& format, std::ostream& out, std::ostream& err) {
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err, bool daily) {
     auto s = read_station(source, err);
     if (!s) return kExitData;
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    const bool json = format.name == "json";
     if (daily) {
         const station::DailyRecords r = station::daily_records(*s);
-        out << (json ? station::daily_records_json(r) : station::daily_records_text(r, station::station_name()));
+        out << (format.name == "json"  ? station::daily_records_json(r)
+                : format.name == "csv" ? station::daily_records_csv(r, units::System::us, format.line_end())
+                                       : station::daily_records_text(r, station::station_name()));
     } else {
         const station::StationRecords r = station::station_records(*s);
-        out << (json ? station::records_json(r) : station::records_text(r, station::station_name()));
+        out << (format.name == "json"  ? station::records_json(r)
+                : format.name == "csv" ? station::records_csv(r, units::System::us, format.line_end())
+                                       : station::records_text(r, station::station_name()));
     }
     return kExitOk;
 }

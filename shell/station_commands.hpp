@@ -39,7 +39,8 @@ int summary_command(const StationSource& source, const std::string& period, cons
 int normals_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err);
 // daily: the records of each calendar day instead of the all-time and monthly ones.
-int records_command(const StationSource& source, bool daily, const ResultFormat& format, std::ostream& out, std::ostream& err);
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err,
+                    bool daily = false);
 
 // A chart to draw on the terminal: run, once the terminal is the console's, it shows the chart
 // until a key and returns the exit status, with why in message when it could not draw it.

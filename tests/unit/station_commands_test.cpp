@@ -100,6 +100,18 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
     }
 }
 
+// A directory's entry that cannot be opened is warned of, and --strict refuses the station.
+TEST_F(StationCommands, AFileNotReadIsWarnedOf) {
+    std::filesystem::create_symlink("loop", "loop");
+    const std::string warned = "loop: cannot open: Too many levels of symbolic links; left out\n";
+    Ran r = run({"records"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 0);
+    r = run({"summary", "--strict", "2024"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
                        "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"
@@ -117,6 +129,38 @@ TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string crlf;
     for (char c : month) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
+}
+
+// A row per record, the all-time ones first, each the record the JSON holds.
+TEST_F(StationCommands, RecordsCsvRowsAreTheJsonRecords) {
+    std::string csv = run({"records", "--format", "csv"}).out;
+    EXPECT_TRUE(csv.starts_with("scope,record,value,date,ties\n"
+                                "all,highest_high,100,2023-12-05,0\n"
+                                "all,lowest_high,32,2023-12-02,0\n"))
+        << csv;
+    auto j = nlohmann::json::parse(run({"records", "--format", "json"}).out);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    std::size_t n = 0;
+    for (; std::getline(rows, row); ++n) {
+        std::vector<std::string> f;
+        std::istringstream fields(row);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        f.resize(5);
+        const auto& rec = (f[0] == "all" ? j["all"] : j["months"][f[0]])[f[1]];
+        SCOPED_TRACE(row);
+        if (rec.is_null()) {
+            EXPECT_EQ(f[2] + f[3] + f[4], "");
+            continue;
+        }
+        EXPECT_EQ(nlohmann::json::parse(f[2]), rec["value"]);
+        EXPECT_EQ(f[3], rec.contains("date") ? rec["date"] : rec["month"]);
+        EXPECT_EQ(f[4], std::to_string(rec["ties"].get<int>()));
+    }
+    EXPECT_EQ(n, 13u * 12u);
+    EXPECT_NE(csv.find("\n01,lowest_low,20,2024-01-01,1\n"), std::string::npos);
+    EXPECT_NE(run({"records", "--format", "csv", "--crlf"}).out.find("ties\r\nall,"), std::string::npos);
 }
 
 // The output parsed keeps its keys' order, so that its compact text shows names, order and values.
@@ -299,6 +343,10 @@ TEST_F(NormalsStation, NormalsAndDailyRecordsJson) {
     EXPECT_EQ(r["01-04"]["highest_low"].dump(), R"({"value":20,"date":"2011-01-04","ties":9})");
     EXPECT_TRUE(r["01-02"]["rain_day"].is_null());
     EXPECT_TRUE(r["02-29"]["highest_high"].is_null());
+    const std::string daily_csv = run({"records", "--daily", "--format", "csv"}).out;
+    EXPECT_NE(daily_csv.find("\n01-01,lowest_low,20,2011-01-01,9\n01-01,rain_day,0.25,2021-01-01,0\n01-02,highest_high,52,"),
+              std::string::npos);
+    EXPECT_NE(daily_csv.find("\n02-29,rain_day,,,\n"), std::string::npos);
 }
 
 TEST_F(NormalsStation, PeriodsAndDepartureChartErrors) {

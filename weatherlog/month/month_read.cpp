@@ -47,8 +47,10 @@ MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots
 
 }  // namespace
 
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp,
+                     bool look_for_backup) {
     MonthRead got = read_month_file(name, count, slots, stamp);
+    if (!look_for_backup) return got;
     // A complete copy beside the month means a save in place did not finish: the month may be
     // torn between its old and new content, so whoever loads it is told, loaded or not.
     if (got.status != MonthRead::cant_open) got.backup = kept_backup_of(name);

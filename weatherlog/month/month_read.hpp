@@ -20,6 +20,9 @@ struct MonthRead {
 // Only a regular file of exactly one month file's size whose count lies in 0..32 is loaded;
 // naming a FIFO or a device neither hangs nor takes over a terminal. When it is loaded, *stamp
 // (when given) is the stamp of the file read, its bytes included.
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr);
+// With look_for_backup false, backup is left empty: a caller that has the directory's listing
+// finds the copies there (backup_of) rather than look beside every file.
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr,
+                     bool look_for_backup = true);
 
 }  // namespace nimbo
