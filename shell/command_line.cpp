@@ -13,6 +13,7 @@
 #include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
+#include "shell/merge_command.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/shown_argument.hpp"
 #include "shell/site_command.hpp"
@@ -29,6 +30,9 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
   nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
+  nimbolarium [-C DIR] merge [--from KIND] [--map MAP] [--units us|metric] [--names PATTERN]
+                       [--replace] [--dry-run] FILE...
+                                                merge daily files' days into the month files
   nimbolarium [-C DIR] summary YYYY|YYYY-MM     the station's summary of a year or a month
   nimbolarium [-C DIR] records                  the station's records
   nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
@@ -118,6 +122,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     add_station_commands(app, station);
     SiteCommand site;
     add_site_command(app, site);
+    MergeCommand merge;
+    add_merge_command(app, merge);
     Results summary_results(*station.summary, {"text", "csv", "json"});
     Results records_results(*station.records, {"text", "csv", "json"});
 
@@ -183,6 +189,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         if (draw) return {false, kExitOk, std::move(draw)};
     }
     else if (*site.app) status = site_command(site, out, err);
+    else if (*merge.app) status = merge_command(merge, in, out, err);
     else return {true, kExitOk};
     return written(status);
 }

@@ -52,6 +52,17 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// A record's date as shown in the list: as stored, but with the year in four digits (MM/DD/YYYY)
+// when the file's name holds the year the station places its records in.
+std::string placed_date(const weather& w, const std::string& name) {
+    std::optional<int> year = station::year_in_name(name);
+    station::DateRead got = station::parse_date(field_bytes(w.date), year);
+    if (!year || !got.date) return field_text(w.date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", got.date->month % 100, got.date->day % 100, got.date->year % 10000);
+    return text;
+}
+
 }  // namespace
 
 int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err) {
@@ -78,8 +89,8 @@ int list_months(bool all, const ResultFormat& format, std::ostream& out, std::os
         const std::string backup = with_backup.count(name) && got.status != MonthRead::cant_open ? shown_text(backup_beside(name)) : "";
         const std::string mark = backup.empty() ? "" : "  an unfinished save kept its old content in " + backup;
         auto days = m.days();
-        std::string first = days.empty() ? "" : field_text(days.front().date);
-        std::string last = days.empty() ? "" : field_text(days.back().date);
+        std::string first = days.empty() ? "" : placed_date(days.front(), name);
+        std::string last = days.empty() ? "" : placed_date(days.back(), name);
         if (format.name == "json") {
             auto text = [](const std::string& s) { return s.empty() ? std::string("null") : nlohmann::json(s).dump(); };
             entries.push_back("{\"name\": " + text(shown) + ", \"records\": " +

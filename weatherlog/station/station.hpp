@@ -1,7 +1,8 @@
 // The station: every record in use of a set of month files, placed on the calendar by its date.
-// A date names its day as MM/DD/YY (or M/D/YY), the two-digit year read as 1969..2068, so the
-// calendar the station can hold is those hundred years: the station keeps one entry per day of
-// that span, whatever the number of files, and the files are read one at a time.
+// A date names its day as MM/DD/YY (or M/D/YY). A file whose name holds a four-digit year (1936-04,
+// apr1936) places its records in that year; in other files the two-digit year is read as POSIX %y
+// reads it, 1969..2068. The station keeps one entry per day of each year that holds a record,
+// whatever the number of files, and the files are read one at a time.
 #pragma once
 #include <array>
 #include <climits>
@@ -18,8 +19,7 @@
 
 namespace nimbo::station {
 
-constexpr int kFirstYear = 1969, kLastYear = 2068;
-constexpr int kYears = kLastYear - kFirstYear + 1;
+constexpr int kFirstYear = 1, kLastYear = 9999;  // the years a date can be placed in
 
 struct Date {
     int year = 0, month = 0, day = 0;  // month 1..12, day 1..31
@@ -39,8 +39,14 @@ struct DateRead {
     std::optional<Date> date;
     DateProblem problem = DateProblem::none;
 };
-// Reads a date field's text: MM/DD/YY or M/D/YY, nothing before or after it.
-DateRead parse_date(std::string_view text);
+// Reads a date field's text: MM/DD/YY or M/D/YY, nothing before or after it. The two-digit year
+// is read as POSIX %y reads it, or, given the year a file's name holds, as the year ending in those
+// digits nearest to it (so a December file's 01/01 of the next year stays in its own century).
+DateRead parse_date(std::string_view text, std::optional<int> name_year = std::nullopt);
+
+// The year a month file's name holds: its one run of exactly four digits (1936-04, apr1936), or
+// nothing (dec26, 2026-12-01, a name with two such runs, 0000).
+std::optional<int> year_in_name(std::string_view name);
 
 // A stored amount as the hundredths it was typed as: 0.01 kept in single precision is slightly
 // below 0.01 and still one hundredth. Nothing for a number that is not finite or lies beyond
@@ -140,14 +146,20 @@ public:
     const weather* record(const Observation& o) const;
     bool keeps_records() const { return keep_ == Keep::records; }
 
-    // Places a file's records in use (used by the loaders; slots in their order).
+    // Places a file's records in use (used by the loaders; slots in their order), in the year
+    // its name holds when it holds one.
     void add_file(std::string name, std::span<const weather> records);
     void keep(Keep what) { keep_ = what; }
 
 private:
-    static std::size_t index(const Date& d);
-    std::vector<Observation> days_;                     // kYears * 12 * 31 entries
-    std::array<std::uint16_t, kYears * 12> counts_{};  // records per month
+    struct Year {
+        std::array<Observation, 12 * 31> days{};
+        std::array<std::uint16_t, 12> counts{};  // records per month
+    };
+    const Year* year_of(int year) const;
+    Year& year_for(int year);  // made when it is not kept yet
+    std::vector<std::unique_ptr<Year>> years_;  // one per year from first_ to the last with a record
+    int first_ = 0;
     std::int64_t repeats_listed_ = 0;                   // records on a day already held, so far
     Keep keep_ = Keep::observations;
     std::vector<std::vector<weather>> records_;  // by file, each file's records in slot order, when kept
