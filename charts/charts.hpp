@@ -1,17 +1,14 @@
 // The chart menu and the five monthly charts.
 #pragma once
 #include "platform/chart/chart.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "weatherlog/station/chart_series.hpp"
 
 namespace nimbo {
 
-// A monthly chart's settings: columns of plain bars, the main title right-justified in colour 2,
-// the value axis titled, "Day of Month" under the days, no border.
-void month_chart_env(chartenv& env, const char* main_title, const char* value_title);
-
 // Shows a series as a chart in the best graphics mode the display offers until a key is
-// pressed, then sets the start-up mode again: with those settings, the series' label title
-// under its columns. no_graphics when the display has no graphics mode (the screen is left in
+// pressed, then sets the start-up mode again: in the charts' style (chart_style.hpp), the
+// series' label title under its columns. no_graphics when the display has no graphics mode (the screen is left in
 // the text mode), not_drawn when the chart library refuses it.
 enum class ChartShown { drawn, no_graphics, not_drawn };
 ChartShown show_series(const station::ChartSeries& series);

@@ -1,12 +1,12 @@
 // The five monthly charts: one field of record slots 0 to 30 as 31 columns labelled by day, in the
 // best graphics mode the display offers, held until a key is pressed. Any other series (a year or
 // a month of the station) is shown the same way.
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "charts/charts.hpp"
 #include "platform/chart/chart.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "platform/console.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -31,8 +31,7 @@ ChartShown show_series(const station::ChartSeries& series) {
     if (mode == kMonoText) return ChartShown::no_graphics;  // no graphics on this display
 
     _pg_initchart();
-    month_chart_env(env, series.title.c_str(), series.value_title.c_str());
-    std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "%s", series.label_title.c_str());
+    month_chart_env(env, series.title.c_str(), series.value_title.c_str(), series.label_title.c_str());
 
     if (_pg_chart(&env, category.data(), value.data(), static_cast<std::int16_t>(value.size()))) {
         _setvideomode(kStartupMode);
@@ -41,17 +40,6 @@ ChartShown show_series(const station::ChartSeries& series) {
     getch();
     _setvideomode(kStartupMode);
     return ChartShown::drawn;
-}
-
-void month_chart_env(chartenv& env, const char* main_title, const char* value_title) {
-    auto set_title = [](chart_title& t, const char* text) { std::snprintf(t.title, sizeof t.title, "%s", text); };
-    _pg_defaultchart(&env, kColumnChart, kPlainBars);
-    set_title(env.maintitle, main_title);
-    env.maintitle.titlecolor = 2;
-    env.maintitle.justify = 3;
-    set_title(env.yaxis.axistitle, value_title);
-    set_title(env.xaxis.axistitle, "Day of Month");
-    env.chartwindow.border = 0;
 }
 
 void chigh() { month_chart(station::ChartKind::high); }

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A text is refused on the way back only where its characters no longer fit as UTF-8.
     auto days = days_in_use();
     month_json(days);  // the JSON library throws on text that is not UTF-8
-    MonthTable back = read_month_csv(month_csv(days), "m.csv");
+    MonthTable back = read_month_csv(month_csv(days), "m.csv", ValueChecks::as_is);
     for (const std::string& p : back.problems)
         fuzz::check(p.find(": text longer than the ") != std::string::npos, "an exported month does not read back", p);
     auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };

@@ -21,9 +21,11 @@ namespace {
 
 void check_summary(const Summary& s, std::string_view input) {
     if (s.records == 0) return;
-    fuzz::check(*s.rain_ge_0_01 >= *s.rain_ge_0_10 && *s.rain_ge_0_10 >= *s.rain_ge_1_00, "rain counts out of order", input);
-    fuzz::check(*s.high_ge_90 <= s.records && *s.low_le_0 <= *s.low_le_32, "day counts out of range", input);
-    fuzz::check(s.highest->value * 10 >= *s.mean_high && s.lowest->value * 10 <= *s.mean_low, "an extreme beyond the mean", input);
+    // Each system's rain thresholds rise, and its temperature counts are days of the month.
+    fuzz::check(*s.rain_days[0] >= *s.rain_days[1] && *s.rain_days[1] >= *s.rain_days[2], "rain counts out of order", input);
+    for (const std::optional<int>& n : s.temperature_days) fuzz::check(*n >= 0 && *n <= s.records, "day counts out of range", input);
+    fuzz::check(units::compare(s.highest->value, *s.mean_high) >= 0 && units::compare(s.lowest->value, *s.mean_low) <= 0,
+                "an extreme beyond the mean", input);
 }
 
 void check_json(const std::string& text, std::string_view input) {
@@ -54,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_json(summary_json(y), input);
             summary_text(y, "station");
             summary_csv(y);
+            YearSummary metric = year_summary(s, year, units::System::metric);
+            check_summary(metric.summary, input);
+            check_json(summary_json(metric), input);
+            summary_text(metric, "station");
             for (int month = 1; month <= 12; ++month) {
                 if (s.records_in(year, month) == 0) continue;
                 MonthSummary m = month_summary(s, year, month);

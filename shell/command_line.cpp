@@ -1,17 +1,21 @@
 #include "shell/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/read_all.hpp"
+#include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
+#include "shell/merge_command.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "shell/site_command.hpp"
 #include "shell/station_commands.hpp"
 #include "weatherlog/month/safe_save.hpp"
@@ -24,8 +28,11 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] list [--all]             month files: name, records, first and last date
   nimbolarium [-C DIR] report MONTH             the month's report
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
-  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH
+  nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
+  nimbolarium [-C DIR] merge [--from KIND] [--map MAP] [--units us|metric] [--names PATTERN]
+                       [--replace] [--dry-run] FILE...
+                                                merge daily files' days into the month files
   nimbolarium [-C DIR] summary YYYY|YYYY-MM     the station's summary of a year or a month
   nimbolarium [-C DIR] records                  the station's records
   nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
@@ -61,27 +68,17 @@ bool read_all(const std::string& file, std::istream& in, std::string& text, std:
         }
         return true;
     }
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(errno) << '\n';
-        return false;
+    FileRead got = read_file(file, kMostTableBytes, ReadHow{.streams = true});
+    switch (got.status) {
+    case FileRead::read: text.assign(got.text()); return true;
+    case FileRead::too_large: return too_large();
+    case FileRead::cant_read: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(got.error) << '\n'; return false;
+    case FileRead::not_regular: err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(EISDIR) << '\n'; return false;
+    case FileRead::missing:
+    case FileRead::cant_open: break;
     }
-    for (;;) {
-        ssize_t n = nimbo::read_all(file_ops.read, fd, buf, sizeof buf);
-        if (n < 0) {
-            err << "nimbolarium: " << shown << ": cannot read: " << std::strerror(errno) << '\n';
-            ::close(fd);
-            return false;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > kMostTableBytes) {
-            ::close(fd);
-            return too_large();
-        }
-        if (static_cast<std::size_t>(n) < sizeof buf) break;
-    }
-    ::close(fd);
-    return true;
+    err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(got.error) << '\n';
+    return false;
 }
 
 }  // namespace
@@ -114,6 +111,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App* imp = app.add_subcommand("import", "Save the records of a CSV or JSON table as a month file");
     imp->add_flag("--force", choices.force, "Replace MONTH if it exists");
     imp->add_flag("--dry-run", choices.dry_run, "Check the table and report, writing nothing");
+    imp->add_flag("--as-is", choices.as_is, "Take the values as they stand: no check of dates, temperatures, percentages and amounts");
     add_choice_option(*imp, "--format", choices.format, {"csv", "json"},
                       "The table's form; by default JSON when it starts with [");
     imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")
@@ -124,8 +122,10 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     add_station_commands(app, station);
     SiteCommand site;
     add_site_command(app, site);
+    MergeCommand merge;
+    add_merge_command(app, merge);
     Results summary_results(*station.summary, {"text", "csv", "json"});
-    Results records_results(*station.records, {"text", "json"});
+    Results records_results(*station.records, {"text", "csv", "json"});
 
     // A full disk or a closed pipe must not look like success.
     auto written = [&](int status) -> Invocation {
@@ -142,7 +142,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     } catch (const CLI::CallForVersion& e) {
         return written(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
-        err << "nimbolarium: " << e.what() << "\nRun with --help for more information.\n";
+        err << "nimbolarium: " << usage_line(e.what(), std::span(argv + 1, static_cast<std::size_t>(std::max(argc - 1, 0))))
+            << "\nRun with --help for more information.\n";
         return {false, kExitUsage};
     }
     if (!completion.empty()) {
@@ -163,7 +164,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         else if (::chdir(dir.c_str()) != 0)
             why = std::strerror(errno);
         if (why) {
-            err << "nimbolarium: --dir " << dir << ": " << why << '\n';
+            err << "nimbolarium: --dir " << shown_argument(dir) << ": " << why << '\n';
             return {false, kExitUsage};
         }
     }
@@ -188,6 +189,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         if (draw) return {false, kExitOk, std::move(draw)};
     }
     else if (*site.app) status = site_command(site, out, err);
+    else if (*merge.app) status = merge_command(merge, in, out, err);
     else return {true, kExitOk};
     return written(status);
 }

@@ -1,11 +1,14 @@
 #include "shell/command_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstring>
 #include <sstream>
 #include <unistd.h>
 
 #include "platform/core/cp437.hpp"
+#include "platform/core/whole_file.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/month/safe_save.hpp"
 #include "weatherlog/month/weather.hpp"
@@ -18,7 +21,7 @@ bool month_name(std::string_view name) {
 
 void add_month_argument(CLI::App& cmd, std::string& month, const std::string& description) {
     auto check = [](const std::string& v) {
-        return month_name(v) ? std::string() : "'" + shown_text(v) + "' is not a month name, one word of at most 14 bytes";
+        return month_name(v) ? std::string() : "'" + shown_argument(v) + "' is not a month name, one word of at most 14 bytes";
     };
     cmd.add_option("MONTH", month, description)->required()->type_name("")->check(CLI::Validator(check, "", "month name"));
 }
@@ -30,7 +33,7 @@ void add_choice_option(CLI::App& cmd, const std::string& name, std::string& valu
     auto known = [choices, names](const std::string& v) {
         for (const std::string& c : choices)
             if (v == c) return std::string();
-        return v + " is not one of " + names;
+        return shown_argument(v) + " is not one of " + names;
     };
     cmd.add_option(name, value, description)->type_name(names)->check(CLI::Validator(known, "", "choice"));
 }
@@ -60,6 +63,13 @@ int Results::deliver(const Command& command, std::ostream& out, std::ostream& er
     int status = command(format_, results);
     if (status != kExitOk) return status;
     std::string text = std::move(results).str();
+    // A device, a FIFO or a socket is written to as it is, as a shell's redirection would.
+    StreamWritten streamed = write_to_stream(place_, text);
+    if (streamed.stream) {
+        if (streamed.ok) return kExitOk;
+        err << "nimbolarium: " << shown_text(output_) << ": writing failed (" << std::strerror(streamed.error) << ")\n";
+        return kExitData;
+    }
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     // Asked again once the file to replace is known: a month file is never written over.
     auto not_month = [&](const FileStamp& there) {

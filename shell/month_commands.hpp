@@ -27,9 +27,11 @@ struct ImportChoices {
     bool force = false;    // an existing month is replaced
     bool dry_run = false;  // everything is checked, nothing written
     std::string format;    // "csv", "json", or empty to tell by the table's first byte
+    bool as_is = false;    // the values are stored as they stand, not checked
 };
 // Checks the table (file names it in the problems) and only when every record is sound saves it
-// as month; a dry run says on out how many records would be written instead.
+// as month; a dry run says on out how many records would be written instead. An existing month
+// without force is refused after the table's own problems are reported.
 int import_month(std::string_view table, std::string_view file, const std::string& month, const ImportChoices& choices,
                  std::ostream& out, std::ostream& err);
 

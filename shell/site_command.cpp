@@ -6,6 +6,7 @@
 
 #include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/station_commands.hpp"
 #include "site/site_build.hpp"
 #include "weatherlog/station/station.hpp"
 
@@ -13,7 +14,7 @@ namespace nimbo {
 
 void add_site_command(CLI::App& app, SiteCommand& c) {
     c.app = app.add_subcommand("site", "Write the station's web site of its month files");
-    c.app->add_option("-o,--out", c.out, "The site's directory, made if missing")
+    c.app->add_option("-o,--output,--out", c.out, "The site's directory, made if missing")
         ->required()
         ->type_name("OUTDIR")
         ->transform([](std::string path) {
@@ -23,22 +24,19 @@ void add_site_command(CLI::App& app, SiteCommand& c) {
         });
     c.app->add_flag("--force", c.force, "Write every page, changed or not");
     c.app->add_flag("--prune", c.prune, "Remove the pages of months and years gone");
+    add_station_options(*c.app, c.source);
 }
 
 int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
-    std::string why;
-    auto s = station::load_directory(".", &why);
-    if (!s) {
-        err << "nimbolarium: cannot read the directory: " << why << '\n';
-        return kExitData;
-    }
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
+    auto s = read_station(c.source, err, station::Keep::records);
+    if (!s) return kExitData;
     if (!s->first_year()) {
         err << "nimbolarium: no month file here has a record to show\n";
         return kExitData;
     }
     SiteOptions options{c.out, station::station_name(), c.force, c.prune};
     SiteCounts counts;
+    std::string why;
     if (!build_site(*s, options, counts, why)) {
         err << "nimbolarium: " << shown_text(why) << '\n';
         return kExitData;

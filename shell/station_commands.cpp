@@ -5,8 +5,8 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
-#include "platform/core/cp437.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records_format.hpp"
@@ -16,38 +16,43 @@
 namespace nimbo {
 namespace {
 
-// Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
-// strict and something was left out.
-std::unique_ptr<station::Station> load(const StationSource& source, std::ostream& err) {
+const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
+
+}  // namespace
+
+std::unique_ptr<station::Station> read_station(const StationSource& source, std::ostream& err, station::Keep keep) {
     std::unique_ptr<station::Station> s;
     if (source.files.empty()) {
         std::string why;
-        s = station::load_directory(".", &why);
+        s = station::load_directory(".", &why, keep);
         if (!s) {
             err << "nimbolarium: cannot read the directory: " << why << '\n';
             return nullptr;
         }
     } else {
-        s = station::load_station(source.files);
+        s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
-    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
+    std::vector<std::string> warnings = s->warning_lines();
+    for (const std::string& w : warnings) err << w << '\n';
+    if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;
     return s;
 }
 
-const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
-
-}  // namespace
+void add_station_options(CLI::App& cmd, StationSource& source) {
+    cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
+    cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
+}
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err) {
     std::optional<station::Period> p = station::parse_period(period);
     if (!p) {
-        err << "nimbolarium: " << shown_text(period) << ": not " << kPeriodRule << '\n';
+        err << "nimbolarium: " << shown_argument(period) << ": not " << kPeriodRule << '\n';
         return kExitUsage;
     }
-    auto s = load(source, err);
+    auto s = read_station(source, err);
     if (!s) return kExitData;
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
@@ -69,11 +74,13 @@ int summary_command(const StationSource& source, const std::string& period, cons
 }
 
 int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err) {
-    auto s = load(source, err);
+    auto s = read_station(source, err);
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station::station_name()));
+    out << (format.name == "json"  ? station::records_json(r)
+            : format.name == "csv" ? station::records_csv(r, units::System::us, format.line_end())
+                                   : station::records_text(r, station::station_name()));
     return kExitOk;
 }
 
@@ -82,13 +89,13 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
     *status = kExitData;
     std::optional<station::ChartKind> kind = station::chart_kind(kind_name);
     if (!kind) {
-        err << "nimbolarium: --kind " << shown_text(kind_name) << ": not high, low, humidity, rain or snow\n";
+        err << "nimbolarium: --kind " << shown_argument(kind_name) << ": not high, low, humidity, rain or snow\n";
         *status = kExitUsage;
         return nullptr;
     }
     station::ChartSeries series;
     if (std::optional<station::Period> p = station::parse_period(what)) {
-        auto s = load(source, err);
+        auto s = read_station(source, err);
         if (!s) return nullptr;
         series = p->month ? station::month_series(*s, p->year, p->month, *kind) : station::year_series(*s, p->year, *kind);
     } else {
@@ -97,13 +104,13 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         weather slots[kSlots]{};
         MonthRead got = read_month(what.c_str(), count, slots);
         if (got.status != MonthRead::loaded) {
-            err << "nimbolarium: " << shown_text(what) << ": " << got.problem() << '\n';
+            err << "nimbolarium: " << shown_argument(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
         series = station::file_series(slots, *kind);
     }
     if (!series.any()) {
-        err << "nimbolarium: " << shown_text(what) << ": nothing to chart\n";
+        err << "nimbolarium: " << shown_argument(what) << ": nothing to chart\n";
         return nullptr;
     }
     return [series = std::move(series)](std::string& message) {
@@ -121,23 +128,18 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 }
 
 void add_station_commands(CLI::App& app, StationCommands& c) {
-    auto station_options = [&](CLI::App* cmd) {
-        cmd->add_option("--files", c.source.files, "The month files of the station instead of the directory's")
-            ->type_name("FILE");
-        cmd->add_flag("--strict", c.source.strict, "Any warning about a left-out record is an error");
-    };
     auto period_check = CLI::Validator(
-        [](std::string& text) { return station::parse_period(text) ? std::string() : text + " is not " + kPeriodRule; },
+        [](std::string& text) { return station::parse_period(text) ? std::string() : shown_argument(text) + " is not " + kPeriodRule; },
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
-    station_options(c.summary);
+    add_station_options(*c.summary, c.source);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
-    station_options(c.records);
+    add_station_options(*c.records, c.source);
     c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
     add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow"},
                       "What to chart: high (the default), low, humidity, rain or snow");
-    station_options(c.chart);
+    add_station_options(*c.chart, c.source);
     c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
 }
 

@@ -4,12 +4,14 @@
 // the exit status (0 done, 1 a data or file error, or a warning under --strict).
 #pragma once
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/command_options.hpp"
+#include "weatherlog/station/station.hpp"
 
 namespace CLI {
 class App;
@@ -22,6 +24,14 @@ struct StationSource {
     std::vector<std::string> files;  // empty: the directory's month files
     bool strict = false;
 };
+
+// --files FILE ... and --strict on a command that reads the station.
+void add_station_options(CLI::App& cmd, StationSource& source);
+
+// Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
+// strict and something was left out.
+std::unique_ptr<station::Station> read_station(const StationSource& source, std::ostream& err,
+                                               station::Keep keep = station::Keep::observations);
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err);

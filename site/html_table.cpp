@@ -77,9 +77,9 @@ std::string date_html(const station::Date& d) {
     return "<time datetime=\"" + iso + "\">" + iso + "</time>";
 }
 
-std::string dated_html(const std::optional<station::DatedValue>& v, int places) {
+std::string dated_html(const std::optional<station::DatedValue>& v, const std::string& value) {
     if (!v) return {};
-    std::string out = "<span class=\"v\">" + station::fixed_text(v->value, places) + "</span>";
+    std::string out = "<span class=\"v\">" + value + "</span>";
     if (v->date) out += " " + date_html(*v->date);
     return out;
 }

@@ -43,7 +43,7 @@ private:
 std::string hundredths_text(const std::optional<std::int64_t>& v);
 // "2026-12-08" as <time> markup.
 std::string date_html(const station::Date& d);
-// A value and its date: "56 <time ...>2026-12-08</time>", the value in places.
-std::string dated_html(const std::optional<station::DatedValue>& v, int places);
+// A value and its date: "56 <time ...>2026-12-08</time>", the value as shown.
+std::string dated_html(const std::optional<station::DatedValue>& v, const std::string& value);
 
 }  // namespace nimbo

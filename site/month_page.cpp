@@ -18,19 +18,14 @@ namespace nimbo {
 
 namespace {
 
-// The report's lines, "Label:   value", as a list of terms.
+// The report's figures as a list of terms.
 void report_list(std::string& out, const std::vector<weather>& kept) {
     out += "<dl class=\"figures\">\n";
-    for (const std::string& line : report_lines(std::span<const weather>(kept))) {
-        auto colon = line.find(':');
-        std::string_view label = std::string_view(line).substr(0, colon);
-        std::string_view value = colon == std::string::npos ? std::string_view() : std::string_view(line).substr(colon + 1);
-        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-        while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    for (const ReportRow& row : report_rows(std::span<const weather>(kept))) {
         out += "<dt>";
-        append_html_escaped(out, label);
+        append_html_escaped(out, row.label);
         out += "</dt><dd>";
-        append_html_escaped(out, value);
+        append_html_escaped(out, row.value());
         out += "</dd>\n";
     }
     out += "</dl>\n";
@@ -66,9 +61,9 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
         }
         t.cell(std::to_string(d.high));
         t.cell(std::to_string(d.low));
-        t.cell(station::fixed_text(d.mean, 1));
-        t.cell(station::fixed_text(d.hdd, 1));
-        t.cell(station::fixed_text(d.cdd, 1));
+        t.cell(units::show(units::Quantity::temperature, d.mean, units::System::us, 1).text());
+        t.cell(units::show(units::Quantity::degree_days, d.hdd, units::System::us, 1).text());
+        t.cell(units::show(units::Quantity::degree_days, d.cdd, units::System::us, 1).text());
         t.cell(amount(d.rain));
         t.cell(amount(d.snow));
         t.cell(amount(d.bar));

@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fstream>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "platform/core/read_all.hpp"
-#include "platform/core/write_all.hpp"
+#include "platform/core/whole_file.hpp"
 #include "site/page.hpp"
 
 namespace nimbo {
@@ -22,15 +19,6 @@ namespace {
 
 std::string failure(const std::string& path, const char* what, int err) {
     return path + ": " + what + ": " + std::strerror(err);
-}
-
-mode_t page_mode() {
-    static const mode_t mode = [] {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return mode;
 }
 
 bool is_year(std::string_view name) {
@@ -46,14 +34,7 @@ bool is_year_page(std::string_view name) {
     return (name[0] == '0' && name[1] >= '1' && name[1] <= '9') || (name[0] == '1' && name[1] >= '0' && name[1] <= '2');
 }
 
-std::vector<std::string> entries(const std::string& path) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(path.c_str())) {
-        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
+std::vector<std::string> entries(const std::string& path) { return list_directory(path); }
 
 }  // namespace
 
@@ -72,7 +53,8 @@ bool SiteFiles::prepare(std::string& error) {
         return false;
     }
     // One line a page: key, size, time, inode, path. A list that cannot be read counts as empty.
-    std::ifstream in(root_ + '/' + kSourcesName);
+    FileRead record = read_file(root_ + '/' + kSourcesName, kMostSourcesBytes, ReadHow{.follow = false});
+    std::istringstream in{std::string(record.text())};
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -136,16 +118,8 @@ bool SiteFiles::make_folder(const std::string& rel, std::string& error) {
 }
 
 bool SiteFiles::same_content(const std::string& path, std::string_view content) const {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == content.size();
-    if (same) {
-        std::string have(content.size(), '\0');
-        same = read_all(::read, fd, have.data(), have.size()) == static_cast<std::ptrdiff_t>(have.size()) && have == content;
-    }
-    ::close(fd);
-    return same;
+    FileRead have = read_file(path, content.size(), ReadHow{.follow = false});
+    return have.ok() && have.text() == content;
 }
 
 bool SiteFiles::write(const std::string& rel, std::string_view content, std::string& error, const std::string& key) {
@@ -163,31 +137,17 @@ bool SiteFiles::write(const std::string& rel, std::string_view content, std::str
 }
 
 bool SiteFiles::replace(const std::string& path, std::string_view content, std::string& error) {
-    auto slash = path.rfind('/');
-    std::string temp = path.substr(0, slash + 1) + '.' + path.substr(slash + 1) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = failure(path, "cannot write", errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, page_mode()) == 0 && write_all(::write, fd, content.data(), content.size());
-    int err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = failure(path, "cannot write", err);
-        return false;
-    }
-    return true;
+    // A page can be made again from the month files: a power cut may cost it, never tear it.
+    Replaced put = replace_file(path, content, Durability::atomic);
+    if (!put.ok()) error = failure(path, "cannot write", put.error);
+    return put.ok();
 }
 
 namespace {
-// A temporary of a page ".NAME.XXXXXX" left by a build that was stopped, an hour or more ago
-// (a build running now may be writing a newer one).
+// A temporary of a page left by a build that was stopped, an hour or more ago (a build running
+// now may be writing a newer one).
 bool stale_temporary(const std::string& folder, const std::string& name, bool top) {
-    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
-    const std::string page = name.substr(1, name.size() - 8);
+    const std::string page = temporary_of(name);
     if (!(top ? page == "index.html" || page == "records.html" || page == kStylesheetName ||
                     page == SiteFiles::kSourcesName
               : is_year_page(page)))

@@ -42,6 +42,7 @@ public:
     const std::set<std::string>& pages() const { return pages_; }  // written or left alone
 
     static constexpr const char* kSourcesName = ".nimbolarium-sources";
+    static constexpr std::size_t kMostSourcesBytes = 4 << 20;  // a line a page: far more than any station's
 
 private:
     struct Source {

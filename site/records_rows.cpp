@@ -8,21 +8,14 @@
 namespace nimbo {
 
 namespace {
-const char* unit_text(station::RecordUnit unit) {
-    switch (unit) {
-    case station::RecordUnit::degrees: return " \xC2\xB0" "F";
-    case station::RecordUnit::inches: return " in";
-    case station::RecordUnit::inches_of_mercury: return " inHg";
-    }
-    return "";
-}
+std::string unit_text(units::Quantity q) { return std::string(" ") + units::shown_unit(q, units::System::us).page_label; }
 }  // namespace
 
 std::vector<RecordRow> record_rows(const station::Records& r) {
     std::vector<RecordRow> rows;
     for (const station::RecordKind& k : station::record_kinds())
         if (std::optional<station::HeldRecord> h = station::held(r, k))
-            rows.push_back({k.key, k.name, station::fixed_text(h->value, k.places) + unit_text(k.unit), h->year, h->month,
+            rows.push_back({k.key, k.name, station::shown(k, *h, units::System::us).text() + unit_text(k.quantity), h->year, h->month,
                             h->date, h->ties});
     return rows;
 }

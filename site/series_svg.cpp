@@ -1,9 +1,8 @@
 #include "site/series_svg.hpp"
 
 #include <cmath>
-#include <cstdio>
 
-#include "charts/charts.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "site/html_text.hpp"
 #include "site/svg_chart.hpp"
 
@@ -11,8 +10,7 @@ namespace nimbo {
 
 std::string series_figure(const station::ChartSeries& series, int decimals, std::string_view id) {
     chartenv env;
-    month_chart_env(env, series.title.c_str(), series.value_title.c_str());
-    std::snprintf(env.xaxis.axistitle.title, sizeof env.xaxis.axistitle.title, "%s", series.label_title.c_str());
+    month_chart_env(env, series.title.c_str(), series.value_title.c_str(), series.label_title.c_str());
 
     std::string desc = series.value_title + " by " + series.label_title + ": ";
     for (std::size_t k = 0; k < series.values.size(); ++k) {

@@ -8,8 +8,9 @@ namespace nimbo {
 
 std::string SummaryFigure::html(const station::Summary& s) const {
     std::optional<station::DatedValue> v = field->of(s);
-    if (field->dated) return dated_html(v, field->places);
-    return v ? html_escaped(station::fixed_text(v->value, field->places)) : std::string();
+    std::string value = v ? station::shown(*field, *v, s.system).text() : std::string();
+    if (field->dated) return dated_html(v, value);
+    return html_escaped(value);
 }
 
 const std::vector<SummaryFigure>& summary_figures() {

@@ -72,6 +72,18 @@ Utf8Char first_utf8_char(std::string_view s) {
     return {U'\uFFFD', s.empty() ? 0 : s.size(), false};  // cut off at the end
 }
 
+std::string utf8_in_width(std::string_view s, std::size_t width) {
+    std::string out;
+    std::size_t chars = 0;
+    while (!s.empty() && chars < width) {
+        std::size_t n = first_utf8_char(s).size;
+        out.append(s.substr(0, n));
+        s.remove_prefix(n);
+        ++chars;
+    }
+    return out.append(width - chars, ' ');
+}
+
 std::size_t utf8_char_length(std::string_view s) {
     if (s.empty()) return 0;
     Utf8Char c = first_utf8_char(s);

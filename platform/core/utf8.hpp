@@ -59,6 +59,10 @@ struct Utf8Char {
 // The character at the start of s, which is not empty.
 Utf8Char first_utf8_char(std::string_view s);
 
+// The text in exactly width characters, cut after a whole character or padded with blanks; each
+// run of bytes that is no character counts as one (it shows as U+FFFD).
+std::string utf8_in_width(std::string_view s, std::size_t width);
+
 // The length of the UTF-8 character at the start of s (1 to 4), or 0 when s does not start with a
 // valid one (a stray continuation byte, an overlong form, a surrogate, a cut-off character).
 std::size_t utf8_char_length(std::string_view s);

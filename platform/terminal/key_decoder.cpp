@@ -1,6 +1,7 @@
 #include "platform/terminal/key_decoder.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/terminal/key_sequences.hpp"
 #include "platform/core/utf8.hpp"
@@ -11,12 +12,26 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;  // longer ones are skipped, not held
 constexpr int kMaxParam = 999'999;         // numbers saturate here
-constexpr std::size_t kMaxString = 4096;   // a longer string is swallowed, not answered
 constexpr std::uint8_t kBel = 0x07;
 
 std::uint8_t byte_at(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
+// What follows ESC to begin a string: device control, operating system command, application
+// program command, start of string, privacy message.
+bool string_introducer(char c) { return c == 'P' || c == ']' || c == '_' || c == 'X' || c == '^'; }
+
 }  // namespace
+
+std::int64_t KeyDecoder::steady_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int KeyDecoder::wait_ms() const {
+    if (!in_string_) return kEscapeWaitMs;
+    std::int64_t silent = clock_() - string_heard_;
+    return static_cast<int>(std::clamp<std::int64_t>(kStringSilenceMs - silent, 0, kStringSilenceMs));
+}
 
 void KeyDecoder::bind(std::string_view bytes, Key k) {
     if (bytes.size() >= 2 && byte_at(bytes, 0) == kEsc) bound_[std::string(bytes)] = k;
@@ -97,9 +112,9 @@ void KeyDecoder::settle() {
     }
     char intro = seq_[1];
     if (byte_at(seq_, 1) == kEsc) {
-        // ESC ESC: Escape before a sequence, or Alt with Escape.
+        // ESC ESC: Escape before a sequence or a string, or Alt with Escape.
         if (seq_.size() == 2) return;
-        if (seq_[2] == '[' || seq_[2] == 'O') {
+        if (seq_[2] == '[' || seq_[2] == 'O' || string_introducer(seq_[2])) {
             key(kEscape);
             seq_.erase(0, 1);
             settle();
@@ -111,10 +126,11 @@ void KeyDecoder::settle() {
         feed(rest);
         return;
     }
-    if (intro == 'P' || intro == ']') {
+    if (string_introducer(intro)) {
         std::string rest = seq_.substr(2);
         seq_.resize(2);
         in_string_ = true;
+        string_heard_ = clock_();
         feed(rest);
         return;
     }
@@ -142,11 +158,12 @@ void KeyDecoder::settle() {
 }
 
 void KeyDecoder::string_byte(std::uint8_t b) {
+    string_heard_ = clock_();
     if (string_esc_) {
         string_esc_ = false;
         if (b == '\\') return end_string();
-        // Another sequence starts inside: the string was typed after all.
-        abandon_string();
+        // Another sequence starts inside: the string is cut short, and that sequence is read.
+        drop_string();
         feed(kEsc);
         feed(b);
         return;
@@ -170,19 +187,13 @@ void KeyDecoder::end_string() {
         if (answers_.size() >= kMaxAnswers) answers_.pop_front();
         answers_.push_back(std::move(r));
     }
-    in_string_ = string_esc_ = string_overlong_ = false;
-    string_.clear();
-    seq_.clear();
+    drop_string();
 }
 
-void KeyDecoder::abandon_string() {
-    // Alt with the string's introducer, then its bytes as keys.
-    std::string typed = seq_ + string_;
+void KeyDecoder::drop_string() {
     in_string_ = string_esc_ = string_overlong_ = false;
     string_.clear();
     seq_.clear();
-    finish(typed.substr(0, 2));
-    feed(typed.substr(2));
 }
 
 void KeyDecoder::give_back() {
@@ -242,14 +253,11 @@ void KeyDecoder::finish_csi(std::string_view seq) {
 }
 
 void KeyDecoder::timeout() {
-    // A string the wait ran out in was typed; an ESC it ended with is Escape.
-    auto string_typed = [this] {
-        if (!in_string_) return;
-        bool esc = string_esc_;
-        abandon_string();
-        if (esc) seq_.assign(1, static_cast<char>(kEsc));
-    };
-    string_typed();
+    if (in_string_) {
+        // Held until the terminal has been silent long enough; then what came is dropped.
+        if (wait_ms() == 0) drop_string();
+        return;
+    }
     if (overlong_) {
         overlong_ = false;
         seq_.clear();
@@ -265,8 +273,9 @@ void KeyDecoder::timeout() {
             use_bound_ = false;
             feed(held);
             use_bound_ = true;
-            string_typed();
-            if (overlong_) {
+            if (in_string_) {
+                // They began a string after all: it waits for its own end.
+            } else if (overlong_) {
                 overlong_ = false;
                 seq_.clear();
             } else if (seq_.size() == 1) {

@@ -17,15 +17,21 @@
 //
 // Answers, never keys: a sequence with a private marker ("\033[?62;4c", device attributes),
 // window and text-area reports ("\033[8;24;80t"), a cursor-position report ("\033[12;40R")
-// while one is awaited, and whole strings: a device control string (ESC 'P' ... ESC '\') or an
-// operating system command (ESC ']' ... ESC '\' or BEL). A string the wait runs out in, or that
-// another ESC breaks, was typed: Alt with 'P' or ']' and the rest as keys. The last looks like Shift-F3 ("\033[1;2R"): call
-// await_cursor_report() right before sending the request, and the next such sequence with two
-// numbers is the reply instead of a key.
+// while one is awaited, and whole strings: a device control string (ESC 'P'), an operating
+// system command (ESC ']'), an application program command (ESC '_'), a start of string
+// (ESC 'X') or a privacy message (ESC '^'), each to ESC '\' (an operating system command also
+// to BEL, as xterm ends it; in the others BEL is text). Once one has begun, its
+// bytes are never keys however slowly they come: it is held until its end, until the terminal
+// has been silent for kStringSilenceMs, or until another sequence breaks it; a string cut short
+// is dropped, and one longer than kMaxString bytes is swallowed to its end and dropped. (The
+// program reads no Alt keys, so ESC with one of these five is always a string.) The cursor
+// report looks like Shift-F3 ("\033[1;2R"): call await_cursor_report() right before sending
+// the request, and the next such sequence with two numbers is the reply instead of a key.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,8 +57,14 @@ struct TerminalAnswer {
 class KeyDecoder {
 public:
     static constexpr int kEscapeWaitMs = 25;
+    static constexpr int kStringSilenceMs = 1000;
+    static constexpr std::size_t kMaxString = 4096;  // a longer string is swallowed, not answered
 
-    explicit KeyDecoder(bool utf8 = true) : utf8_input_(utf8) {}
+    // Milliseconds on a steady clock: how long a string has been silent is measured on it.
+    using Clock = std::function<std::int64_t()>;
+    static std::int64_t steady_ms();
+
+    explicit KeyDecoder(bool utf8 = true, Clock clock = steady_ms) : utf8_input_(utf8), clock_(std::move(clock)) {}
 
     // A sequence (starting with ESC) the terminal description names for a key. It wins over
     // xterm's encoding of the same bytes.
@@ -61,10 +73,16 @@ public:
     void feed(std::uint8_t byte);
     void feed(std::string_view bytes);
     // No more bytes came in time: what is held is settled (a lone ESC is Escape, an unfinished
-    // sequence gives back its bytes as Alt and keys, an unfinished character is dropped).
+    // sequence gives back its bytes as Alt and keys, an unfinished character is dropped). A
+    // string is dropped once it has been silent for kStringSilenceMs, and held until then.
     void timeout();
-    // Something is held that more bytes could still change: wait a little, then call timeout().
+    // Something is held that more bytes could still change: wait wait_ms(), then call timeout().
     bool waiting() const { return !seq_.empty() || utf8_.pending(); }
+    // A string is held: its wait is what is left of its silence, not the escape's.
+    bool in_string() const { return in_string_; }
+    // How long to wait for more before timeout(): kEscapeWaitMs, or for a string the rest of
+    // its silence (0 once it has run out).
+    int wait_ms() const;
 
     // The next cursor-position report is a reply, not a key.
     void await_cursor_report() { awaiting_cpr_ = true; }
@@ -91,7 +109,7 @@ private:
     void character_bytes(char32_t c);
     void string_byte(std::uint8_t b);
     void end_string();
-    void abandon_string();
+    void drop_string();
 
     bool utf8_input_;
     std::map<std::string, Key, std::less<>> bound_;
@@ -103,6 +121,8 @@ private:
     bool string_esc_ = false;  // the string's last byte was ESC
     bool string_overlong_ = false;  // more than kMaxString bytes: dropped at its end
     std::string string_;
+    Clock clock_;
+    std::int64_t string_heard_ = 0;  // when the string's last byte came
     Utf8Decoder utf8_;
     std::deque<Key> keys_;
     std::deque<TerminalAnswer> answers_;

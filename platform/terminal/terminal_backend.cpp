@@ -281,8 +281,14 @@ Event TerminalBackend::resized() {
 }
 
 bool TerminalBackend::read_input(int wait_ms) {
-    // A sequence begun waits a little for its rest, whatever the caller's limit.
-    if (decoder_.waiting()) wait_ms = KeyDecoder::kEscapeWaitMs;
+    // A sequence begun waits a little for its rest, whatever the caller's limit; a string waits
+    // out its silence, or as long as the caller's limit when that comes first.
+    bool settles = decoder_.waiting();
+    if (settles) {
+        int rest = decoder_.wait_ms();
+        if (decoder_.in_string() && wait_ms >= 0 && wait_ms < rest) settles = false;
+        else wait_ms = rest;
+    }
     struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {sig::wake_fd(), POLLIN, 0}};
     int r = ::poll(fds, sig::wake_fd() >= 0 ? 2 : 1, wait_ms);
     if (r < 0) {
@@ -290,7 +296,7 @@ bool TerminalBackend::read_input(int wait_ms) {
         return true;  // a signal: the caller looks at it
     }
     if (r == 0) {
-        if (!decoder_.waiting()) return false;
+        if (!settles) return false;
         decoder_.timeout();
         return true;
     }

@@ -31,7 +31,17 @@ cases=(
   'fail|weatherlog/station/a.cpp|#include "weatherlog/database.hpp"'
   'fail|weatherlog/month/a.cpp|#include <curses.h>'
   'fail|weatherlog/station/a.cpp|#include "platform/terminal/key_decoder.hpp"'
+  'fail|site/a.cpp|#include "platform/console.hpp"'
+  'fail|site/a.cpp|#include "charts/charts.hpp"'
+  'fail|site/a.cpp|#include "weatherlog/database.hpp"'
+  'fail|site/a.cpp|#include <curses.h>'
+  'pass|site/a.cpp|#include "platform/chart/chart_style.hpp"'
+  'pass|site/a.cpp|#include "weatherlog/station/summary.hpp"'
+  'pass|site/a.cpp|#include <fcntl.h>'
+  'pass|shell/a.cpp|#include "site/site_build.hpp"'
   'pass|weatherlog/month/a.cpp|#include <fstream>'
+  'pass|platform/core/whole_file.cpp|#include <fcntl.h>'
+  'fail|platform/core/whole_files.cpp|#include <fcntl.h>'
   'pass|weatherlog/station/a.cpp|#include "weatherlog/month/weather.hpp"'
   'pass|platform/chart/a.cpp|#include "platform/core/picture.hpp"'
   'pass|shell/main.cpp|#include "platform/terminal/terminal_backend.hpp"'
@@ -81,4 +91,7 @@ refuses_use weatherlog forecast "a cycle (weatherlog and forecast use each other
 # Below it in the list but above it in kind: the station's data on the database screens.
 refuses_use station weatherlog "an upward use (the station data on the database screens)" \
   "station (data) uses weatherlog (screen), which is above its kind"
+# The site is an output over the data and the charts: neither the console nor a screen.
+refuses_use site console "the site on the console" "site (output) uses console, which an output library never uses"
+refuses_use site charts "the site on the chart menu" "site (output) uses charts (screen), which is above its kind"
 exit $failed

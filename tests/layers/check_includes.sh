@@ -2,10 +2,12 @@
 # Every folder's includes run down the layers that layers.txt lists: a folder includes its own
 # library's folders and those of the libraries it uses, each of which comes before it in the list
 # (so no two libraries use each other). Besides, by the library's kind: a platform library includes
-# no backend and no curses and does no file I/O; curses belongs to the backends; a data library or a
-# screen folder includes no backend or curses; only shell/main.cpp, which chooses the backend,
-# includes the terminal library. A library uses only libraries of its own kind or below it: a
-# platform library or a backend uses platform libraries, a data library platform and data ones.
+# no backend and no curses and does no file I/O (but the core's one module that reads and replaces
+# files, platform/core/whole_file.*); curses belongs to the backends; a data library or a screen
+# folder includes no backend or curses; only shell/main.cpp, which chooses the backend, includes the
+# terminal library. A library uses only libraries of its own kind or below it: a
+# platform library or a backend uses platform libraries, a data library platform and data ones,
+# an output library platform and data ones but never the console.
 # Usage: check_includes.sh [source root] [layer list, default layers.txt in the source root]
 set -uo pipefail
 map=${2:+$(realpath "$2")}
@@ -16,7 +18,9 @@ failed=0
 declare -A folders_of uses_of uses library_of kind_of
 # The kinds each kind of library may use.
 declare -A may_use=([platform]=" platform " [backend]=" platform " [data]=" platform data "
-                    [screen]=" platform data screen ")
+                    [output]=" platform data " [screen]=" platform data output screen ")
+# Libraries a kind never uses, though their kind is one it may use.
+declare -A never_uses=([output]=" console ")
 below=" " platform=" " backend=" "
 while IFS='|' read -r library kind folders used; do
   library=${library//[[:space:]]/} kind=${kind//[[:space:]]/}
@@ -24,7 +28,7 @@ while IFS='|' read -r library kind folders used; do
   case $kind in
     platform) platform+="$folders " ;;
     backend) backend+="$folders " ;;
-    data | screen) ;;
+    data | output | screen) ;;
     *) echo "$map: $library is of no kind the check knows: $kind" >&2; failed=1 ;;
   esac
   for u in $used; do
@@ -33,6 +37,9 @@ while IFS='|' read -r library kind folders used; do
       failed=1
     elif [[ ${may_use[$kind]:-} != *" ${kind_of[$u]} "* ]]; then
       echo "$map: $library ($kind) uses $u (${kind_of[$u]}), which is above its kind" >&2
+      failed=1
+    elif [[ ${never_uses[$kind]:-} == *" $u "* ]]; then
+      echo "$map: $library ($kind) uses $u, which an $kind library never uses" >&2
       failed=1
     fi
   done
@@ -54,6 +61,7 @@ declare -A entry_points=([shell/main.cpp]=1)
 curses='^(ncursesw?/)?(curses|ncurses|term|termcap|unctrl|panel|menu|form|eti)\.h$'
 file_io='^(fstream|filesystem|fcntl\.h|unistd\.h|poll\.h|termios\.h|dirent\.h|sys/.*)$'
 backends='^(platform/terminal/.*|tests/support/memory_backend\.hpp)$'
+file_io_module='^platform/core/whole_file\.(hpp|cpp)$'
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 wrong() {
@@ -74,7 +82,7 @@ while IFS= read -r file; do
     if [ "$kind" = "<" ]; then
       if [[ $name =~ $curses && $backend != *" $folder "* ]]; then
         wrong "$file" "<$name>" "curses belongs to the backends"
-      elif [[ $name =~ $file_io && $platform == *" $folder "* ]]; then
+      elif [[ $name =~ $file_io && $platform == *" $folder "* && ! $file =~ $file_io_module ]]; then
         wrong "$file" "<$name>" "a platform library does no file I/O"
       fi
       continue

@@ -34,10 +34,11 @@ while IFS='|' read -r line want; do
     [ "$got" = "$want" ] || fail "bash: '$line<Tab>' offers '$got', not '$want'"
 done <<'TABLE'
 nimbolarium ex|export
-nimbolarium |chart;export;import;list;records;report;site;summary
+nimbolarium |chart;export;import;list;merge;records;report;site;summary
+nimbolarium merge --from |csv;ghcn-dly;ghcnd-csv;nimbolarium
 nimbolarium -|--dir;--help;--version;-C;-h
 nimbolarium list --|--all;--crlf;--format;--help;--output
-nimbolarium import --|--dry-run;--force;--format;--help
+nimbolarium import --|--as-is;--dry-run;--force;--format;--help
 nimbolarium report de|december
 nimbolarium report |december
 nimbolarium export --format |csv;json

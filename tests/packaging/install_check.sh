@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the program, its completions, its debug information and its manual page
-# in place, and the page renders cleanly.
+# in place, and the page renders cleanly, its blocks closed.
 set -euo pipefail
 build=$1
 dest=$(mktemp -d)
@@ -21,7 +21,23 @@ page="$dest/usr/share/man/man1/nimbolarium.1.gz"
 test -f "$page" || { echo "manual page not installed"; exit 1; }
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
 [ -z "$warnings" ] || { echo "manual page warnings: $warnings"; exit 1; }
+# Every example and indented block is closed where it ends (an example left open swallows the
+# rest of the page), and no sentence starts in lower case (the rest of a sentence mended apart).
+zcat "$page" | awk '
+  function bad(why) { printf "manual page line %d: %s\n", FNR, why; failed = 1 }
+  /^\.(PP|TP|SH|SS|nf)/ && nf { bad("a paragraph or block inside an example") }
+  /^\.nf/ { nf = 1; next }
+  /^\.fi/ { nf = 0; next }
+  nf { next }
+  /^\.RS/ { depth++ }
+  /^\.RE/ { depth-- }
+  /^\.S[HS]/ { if (depth) bad("an indented block still open at a heading"); depth = 0 }
+  /^[a-z]/ && prev ~ /\.$/ { bad("a sentence starting in lower case: " $0) }
+  { prev = $0 }
+  END { if (nf || depth) bad("a block still open at the end"); exit failed }' || exit 1
+# Read whole first: grep -q ending a pipe early makes zcat fail under pipefail on a long page.
+source_text=$(zcat "$page")
 for section in NAME SYNOPSIS OPTIONS COMMANDS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS FILES EXAMPLES; do
-  zcat "$page" | grep -q "^\.SH \"*$section" || { echo "manual lacks $section"; exit 1; }
+  grep -q "^\.SH \"*$section" <<<"$source_text" || { echo "manual lacks $section"; exit 1; }
 done
 echo "1 passed, 0 failed"

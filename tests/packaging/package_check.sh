@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages: the program stripped, its completions, copyright and changelog, a real
 # description; its debug information in nimbolarium-dbgsym under the program's build ID; and no
-# errors from lintian.
+# errors or warnings from lintian.
 set -euo pipefail
 build=$(realpath "$1")
 src=$(realpath "$2")
@@ -42,6 +42,6 @@ version=$(dpkg-deb -f "$deb" Version)
     fail "docs/changelog does not start with version $version"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 5 ] || fail "no long description"
 
-lintian --fail-on error "$deb" "$dbgsym" >"$out/lintian.log" 2>&1 ||
-    { cat "$out/lintian.log"; fail "lintian reports errors"; }
+lintian --fail-on error,warning "$deb" "$dbgsym" >"$out/lintian.log" 2>&1 ||
+    { cat "$out/lintian.log"; fail "lintian reports errors or warnings"; }
 echo "PASS package"

@@ -219,12 +219,14 @@ def main():
                         'one changed month rewrote %s' % changed)
         check_site(station, out)
 
-        # A month file touched but not changed: its page is made again, found the same and left.
+        # A month file touched but not changed: its records are what its page was made from, so
+        # nothing is made again or written.
         before = versions(out)
         os.utime(os.path.join(station, 'december'))
-        run('site', '-o', out, cwd=station)
+        got = run('site', '-o', out, cwd=station)
         after = versions(out)
-        problems.expect([p for p in after if after[p] != before[p]] == [SOURCES], 'a touched month file rewrote a page')
+        problems.expect([p for p in after if after[p] != before[p]] == [], 'a touched month file rewrote a page')
+        problems.expect(got.stdout == b'8 files: 0 written, 8 unchanged\n', 'a touched month file: said %r' % got.stdout)
 
         got = run('site', '-o', out, '--force', cwd=station)
         after = versions(out)

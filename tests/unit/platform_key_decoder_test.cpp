@@ -102,11 +102,6 @@ TEST(KeyDecoder, EscapeAltAndBrokenSequences) {
         {"Alt-[ cut short", "\033[", {*alt_key_for_byte('[')}},
         {"a sequence cut short gives its bytes back", "\033[1", {*alt_key_for_byte('['), key_for_byte('1')}},
         {"a control byte breaks a sequence", "\033[1\r", {*alt_key_for_byte('['), key_for_byte('1'), kEnter}},
-        {"Alt-P", "\033P", {*alt_key_for_byte('P')}},
-        {"Alt-]", "\033]", {*alt_key_for_byte(']')}},
-        {"a string the wait runs out in was typed", "\033Pab", {*alt_key_for_byte('P'), key_for_byte('a'), key_for_byte('b')}},
-        {"an escape ends a typed string", "\033]a\033", {*alt_key_for_byte(']'), key_for_byte('a'), kEscape}},
-        {"another sequence breaks a string", "\033Pa\033[A", {*alt_key_for_byte('P'), key_for_byte('a'), cursor_key(scan::Up)}},
     };
     for (const Case& c : cases) {
         KeyDecoder d;
@@ -122,6 +117,78 @@ TEST(KeyDecoder, EscapeAltAndBrokenSequences) {
     EXPECT_EQ(d.next_key(), std::nullopt);
     d.timeout();
     EXPECT_EQ(d.next_key(), kEscape);
+}
+
+// Strings arriving in pieces spaced in time, read as the terminal backend reads them: between
+// two pieces the decoder waits what wait_ms() says and then times out, on a clock the test moves.
+TEST(KeyDecoder, TerminalStringsInPiecesAreNeverKeys) {
+    struct Piece {
+        int after_ms;  // the silence before it
+        std::string bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<Key> keys;
+        std::vector<TerminalAnswer> answers;
+    };
+    auto answer = [](char intro, std::string text) { return TerminalAnswer{intro, 0, "", {}, std::move(text)}; };
+    // The introducer (ESC and its letter, which a terminal sends together), then a byte every
+    // gap milliseconds.
+    auto spaced = [](const std::string& bytes, int gap) {
+        std::vector<Piece> out{{0, bytes.substr(0, 2)}};
+        for (char c : bytes.substr(2)) out.push_back({gap, std::string(1, c)});
+        return out;
+    };
+    const std::string colour = "\033]11;rgb:0000/0000/0000\007";
+    const Case cases[] = {
+        {"an answer a byte every 20 ms", spaced(colour, 20), {}, {answer(']', "11;rgb:0000/0000/0000")}},
+        {"an answer a byte every 300 ms", spaced(colour, 300), {}, {answer(']', "11;rgb:0000/0000/0000")}},
+        {"an answer in pieces 900 ms apart", {{0, "\033]11;rgb:0"}, {900, "000/0000"}, {900, "/0000\007"}}, {},
+         {answer(']', "11;rgb:0000/0000/0000")}},
+        {"a device control string ended by ST in pieces", {{0, "\033P1$r"}, {500, "0;1m\033"}, {700, "\\"}}, {},
+         {answer('P', "1$r0;1m")}},
+        {"an application command: G and its end are not Exit", spaced("\033_G\033\\", 100), {}, {answer('_', "G")}},
+        {"a start of string, BEL inside", spaced("\033Xa\007b\033\\", 600), {}, {answer('X', "a\007b")}},
+        {"a privacy message", spaced("\033^pm\033\\", 50), {}, {answer('^', "pm")}},
+        {"silent for 1.2 s: dropped, and what follows is typed", {{0, "\033]11;rg"}, {1200, "x"}}, {key_for_byte('x')}, {}},
+        {"silent for 1.2 s after its escape", {{0, "\033Pab\033"}, {1200, "x"}}, {key_for_byte('x')}, {}},
+        {"another sequence breaks it: dropped, that key read", {{0, "\033Pa"}, {200, "\033[A"}}, {cursor_key(scan::Up)}, {}},
+        {"longer than the decoder answers, in pieces", {{0, "\033]" + std::string(3000, '1')}, {800, std::string(3000, '2')},
+                                                       {800, "\007x"}},
+         {key_for_byte('x')}, {}},
+        {"Escape right before a string", {{0, "\033\033]0;t"}, {400, "\007"}}, {kEscape}, {answer(']', "0;t")}},
+        {"Escape, then a bracket 30 ms later: no string begins", {{0, "\033"}, {30, "]a"}},
+         {kEscape, key_for_byte(']'), key_for_byte('a')}, {}},
+    };
+    for (const Case& c : cases) {
+        std::int64_t now = 0;
+        KeyDecoder d(true, [&now] { return now; });
+        for (const Piece& p : c.pieces) {
+            int silence = p.after_ms;
+            while (d.waiting() && d.wait_ms() <= silence) {
+                silence -= d.wait_ms();
+                now += d.wait_ms();
+                d.timeout();
+            }
+            now += silence;
+            d.feed(p.bytes);
+        }
+        now += KeyDecoder::kStringSilenceMs;
+        d.timeout();
+        EXPECT_FALSE(d.waiting()) << c.name;
+        EXPECT_EQ(keys_of(d), c.keys) << c.name;
+        EXPECT_EQ(answers_of(d), c.answers) << c.name;
+    }
+    // The wait is what is left of the silence, whatever the escape's.
+    std::int64_t now = 0;
+    KeyDecoder d(true, [&now] { return now; });
+    d.feed("\033]0;");
+    EXPECT_EQ(d.wait_ms(), KeyDecoder::kStringSilenceMs);
+    now += 400;
+    d.timeout();  // too early: still held
+    EXPECT_TRUE(d.waiting());
+    EXPECT_EQ(d.wait_ms(), KeyDecoder::kStringSilenceMs - 400);
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {

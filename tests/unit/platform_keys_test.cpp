@@ -155,7 +155,7 @@ TEST(KeyMap, TerminalReadsBecomeOnePcKeyPress) {
         {"Escape", "\x1b", {kEscape}},
         {"F1", "\x1bOP", {Key{0, scan::F1, 0}}},
         {"Alt-a", "\x1b" "a", {Key{0, 30, kAlt}}},
-        {"Alt-X", "\x1bX", {Key{0, 45, kAlt}}},
+        {"Alt-Z", "\x1bZ", {Key{0, 44, kAlt}}},
         {"Escape then F1", "\x1b\x1bOP", {kEscape, Key{0, scan::F1, 0}}},
         {"Escape then e acute", "\x1b\xc3\xa9", {kEscape, Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},
         {"e acute as UTF-8 bytes", "\xc3\xa9", {Key{0xC3, 0, 0}, Key{0xA9, 0, 0}}},

@@ -20,8 +20,8 @@ struct Ran {
 };
 
 // Runs the program in the working directory with stdin from a file holding input; its standard
-// output goes to the file named output ("" to read it back).
-Ran run(const std::vector<std::string>& args, const std::string& input, std::string output) {
+// output goes to the file named output ("" to read it back), or to out_fd when one is given.
+Ran run(const std::vector<std::string>& args, const std::string& input, std::string output, int out_fd = -1) {
     auto put = [](const char* name, const std::string& text) {
         std::ofstream(name, std::ios::binary) << text;
     };
@@ -36,6 +36,7 @@ Ran run(const std::vector<std::string>& args, const std::string& input, std::str
     if (pid == 0) {
         int fds[] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                      ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+        if (out_fd >= 0) fds[1] = out_fd;
         for (int i = 0; i < 3; ++i)
             if (fds[i] < 0 || ::dup2(fds[i], i) < 0) ::_exit(127);
         ::execv(NIMBO_PROGRAM, const_cast<char* const*>(argv.data()));
@@ -67,7 +68,7 @@ protected:
         write("short", Bytes(10, 0));
         MonthBytes empty = encode_month(0, slots);
         write("empty", Bytes(empty.begin(), empty.end()));
-        std::ofstream("table.csv") << kHeader << "\n12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
+        std::ofstream("table.csv") << kHeader << "\n12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n";
         write(".hidden", Bytes(3, 'x'));
         std::filesystem::create_directory("subdir");
         MonthBytes inner = encode_month(1, slots);
@@ -86,16 +87,16 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         std::string output = "";  // where standard output goes instead
     };
     const std::string header = std::string(kHeader) + "\r\n", lf = std::string(kHeader) + "\n";
-    const std::string good = header + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\r\n";
+    const std::string good = header + "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\r\n";
     auto json_row_with = [](const std::string& high) {
         return R"({"date": "12/05/26", "high": )" + high +
-               R"(, "low": 2, "barometer": 3, "tendency": "a", "wind": "b", "speed": 4, "cloud": "c", "cover": 5, )"
+               R"(, "low": 1, "barometer": 30, "tendency": "a", "wind": "b", "speed": 4, "cloud": "c", "cover": 5, )"
                R"("rain": 6, "snow": 7, "humidity": 8, "comment": "d"})";
     };
-    const std::string json_row = json_row_with("1");
+    const std::string json_row = json_row_with("2");
     const Case cases[] = {
         {{"--version"}, "", "nimbolarium 8.0\n", "", 0},
-        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] [--dry-run] TABLE MONTH\n", "", 0},
+        {{"--help"}, "", "...  nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH\n", "", 0},
         {{"export", "--help"}, "", "...--format", "", 0},
         {{"--bogus"}, "", "", std::string("nimbolarium: The following argument was not expected: --bogus\n") + kUsageHint, 2},
         {{"frobnicate"}, "", "", std::string("nimbolarium: The following argument was not expected: frobnicate\n") + kUsageHint, 2},
@@ -153,27 +154,27 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "fifo           not a month file: a FIFO\n"
          "short          not a month file: 10 bytes, a month file has 4866\n"
          "subdir         not a month file: a directory\n"
-         "table.csv      not a month file: 116 bytes, a month file has 4866\n", "", 0},
+         "table.csv      not a month file: 117 bytes, a month file has 4866\n", "", 0},
         // Month names are taken in --dir, the table to import where the program was started.
         {{"-C", "subdir", "export", "inner"}, "",
          lf + "12/01/26,45,-3,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,clear\n", "", 0},
-        {{"-C", "subdir", "import", "-", "inner"}, "", "", "nimbolarium: inner: exists; --force replaces it\n", 1},
+        {{"-C", "subdir", "import", "-", "inner"}, header, "", "nimbolarium: inner: exists; --force replaces it\n", 1},
         {{"-C", "subdir", "import", "table.csv", "fresh"}, "", "", "", 0},
-        {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n", "", 0},
+        {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n", "", 0},
         // Results in other forms.
         {{"list", "--format", "csv", "--crlf"}, "",
-         "name,records,first,last,problem\r\ndecember,2,12/01/26,12/02/26,\r\nempty,0,,,\r\n", "", 0},
+         "name,records,first,last,problem,backup\r\ndecember,2,12/01/26,12/02/26,,\r\nempty,0,,,,\r\n", "", 0},
         {{"list", "--all", "--format", "json"}, "",
          "[\n  {\"name\": \".hidden\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 3 bytes, a month file has 4866\"},\n"
-         "  {\"name\": \"december\", \"records\": 2, \"first\": \"12/01/26\", \"last\": \"12/02/26\", \"problem\": null},\n"
-         "  {\"name\": \"empty\", \"records\": 0, \"first\": null, \"last\": null, \"problem\": null},\n"
-         "  {\"name\": \"fifo\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a FIFO\"},\n"
+         "\"problem\": \"not a month file: 3 bytes, a month file has 4866\", \"backup\": null},\n"
+         "  {\"name\": \"december\", \"records\": 2, \"first\": \"12/01/26\", \"last\": \"12/02/26\", \"problem\": null, \"backup\": null},\n"
+         "  {\"name\": \"empty\", \"records\": 0, \"first\": null, \"last\": null, \"problem\": null, \"backup\": null},\n"
+         "  {\"name\": \"fifo\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a FIFO\", \"backup\": null},\n"
          "  {\"name\": \"short\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 10 bytes, a month file has 4866\"},\n"
-         "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\"},\n"
+         "\"problem\": \"not a month file: 10 bytes, a month file has 4866\", \"backup\": null},\n"
+         "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\", \"backup\": null},\n"
          "  {\"name\": \"table.csv\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 116 bytes, a month file has 4866\"}\n]\n", "", 0},
+         "\"problem\": \"not a month file: 117 bytes, a month file has 4866\", \"backup\": null}\n]\n", "", 0},
         {{"-C", "empty", "list", "--format", "json"}, "", "", "nimbolarium: --dir empty: not a directory\n", 2},
         {{"report", "--format", "csv", "december"}, "",
          "figure,value,date\nlow_temperature,-3,12/01/26\nhigh_temperature,50,12/02/26\naverage_high,47,\naverage_low,8,\n"
@@ -202,6 +203,10 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"import", "--dry-run", "-", "m"}, "[\n" + json_row + ",\n" + json_row + "\n]\n", "m: 2 records sound; not written (--dry-run)\n", "", 0},
         {{"import", "--dry-run", "--force", "table.csv", "december"}, "", "december: 1 record sound; not written (--dry-run)\n", "", 0},
         {{"import", "--dry-run", "table.csv", "december"}, "", "", "nimbolarium: december: exists; --force replaces it\n", 1},
+        // An existing month does not hide what is wrong with the table.
+        {{"import", "--dry-run", "-", "december"}, header + "12/01/26,warm\n", "",
+         "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
+         "nimbolarium: december: exists; --force replaces it\n", 1},
         {{"import", "--dry-run", "-", "m"}, header + "12/01/26,warm\n", "",
          "<stdin>:2: low: ragged row, 2 fields where the header has 13\n<stdin>:2: high: not a whole number\n"
          "nimbolarium: m: not written\n", 1},
@@ -231,6 +236,75 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
     }
     EXPECT_EQ(names(), (std::vector<std::string>{".hidden", "december", "empty", "fifo", "short", "subdir", "table.csv"}))
         << "a command wrote a file";
+}
+
+// What the user typed comes back in a message with its control bytes shown as symbols, cut with an
+// ellipsis past 60 characters, on one line: never an escape or a bell to the terminal, never a
+// page of digits.
+TEST_F(CommandLine, EchoedArgumentsAreShownSafely) {
+    const std::string digits(100'000, '7'), shown_digits = std::string(60, '7') + "\u2026";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{"summary", "20\033]0;T\007"}, "PERIOD: 20\u2190]0;T\u2022 is not a year YYYY or a month YYYY-MM", 2},
+        {{"summary", digits}, "PERIOD: " + shown_digits + " is not a year YYYY or a month YYYY-MM", 2},
+        {{"summary", "20\n24"}, "PERIOD: 20\u25d924 is not a year YYYY or a month YYYY-MM", 2},
+        {{"report", digits}, "MONTH: '" + shown_digits + "' is not a month name, one word of at most 14 bytes", 2},
+        {{"list", "--format", "x\ny\033[2J"}, "--format: x\u25d9y\u2190[2J is not one of text|csv|json", 2},
+        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow", 2},
+        {{"frob\033[31m", "\x9b" "2J"}, "The following arguments were not expected: \u00a22J frob\u2190[31m", 2},
+        {{"-C", "x\033]2;pwned\007", "list"}, "--dir x\u2190]2;pwned\u2022: no such directory", 2},
+        {{"chart", digits + "x"}, shown_digits + ": cannot open: File name too long", 1},
+    };
+    for (const auto& c : cases) {
+        Ran r = run(c.args, "", "");
+        std::string want = "nimbolarium: " + c.err + "\n";
+        if (c.status == 2 && !c.args[0].starts_with("-C")) want += kUsageHint;
+        EXPECT_EQ(r.err, want) << c.err;
+        EXPECT_EQ(r.status, c.status) << c.err;
+    }
+}
+
+// Results to a device, a FIFO or a pipe go to it as the shell opened it: `-o /dev/stdout >> log`
+// appends to the log, `-o /dev/stdout | cat` reaches cat; a link to one counts as the one.
+TEST_F(CommandLine, ResultsToADeviceOrAPipeAreWrittenToIt) {
+    const std::string report = run({"report", "december"}, "", "").out;
+    ASSERT_FALSE(report.empty());
+    ASSERT_EQ(::symlink("/dev/stdout", "to-stdout"), 0);
+    for (const char* target : {"/dev/stdout", "to-stdout", "/dev/fd/1"}) {
+        std::ofstream("log") << "before\n";
+        int log = ::open("log", O_WRONLY | O_APPEND | O_CLOEXEC);
+        Ran r = run({"report", "december", "-o", target}, "", "unused", log);
+        ::close(log);
+        EXPECT_EQ(r.status, 0) << target << r.err;
+        Bytes got = read("log");
+        EXPECT_EQ(std::string(got.begin(), got.end()), "before\n" + report) << target;
+    }
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    Ran piped = run({"report", "december", "-o", "/dev/stdout"}, "", "unused", pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    std::string through(65536, '\0');
+    through.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(pipe_fds[0], through.data(), through.size()))));
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(through, report);
+    Ran to_err = run({"report", "december", "-o", "/dev/stderr"}, "", "");
+    EXPECT_EQ(to_err.err, report);
+    // The fixture's FIFO, with a reader waiting.
+    int reader = ::open("fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run({"report", "december", "-o", "fifo"}, "", "").status, 0);
+    std::string from_fifo(65536, '\0');
+    from_fifo.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, from_fifo.data(), from_fifo.size()))));
+    ::close(reader);
+    EXPECT_EQ(from_fifo, report);
+    EXPECT_EQ(run({"report", "december", "-o", "/dev/null"}, "", "").status, 0);
+    struct stat st;
+    ASSERT_EQ(::lstat("fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CommandLine, FilesWritten) {

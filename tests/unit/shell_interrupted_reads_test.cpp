@@ -90,13 +90,13 @@ TEST_F(InterruptedReads, MonthFileArrivesWholeOrTheFailureIsSaid) {
     file_ops.read = read_then_eio;
     calls = 0;
     r = read_month("december", count, slots);
-    EXPECT_EQ(r.status, MonthRead::not_month);
+    EXPECT_EQ(r.status, MonthRead::cant_read);
     EXPECT_EQ(r.reason, "Input/output error");
 }
 
 TEST_F(InterruptedReads, CommandLineTableArrivesWholeOrTheFailureIsSaid) {
     std::string table = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\n";
-    for (int k = 0; k < 20; ++k) table += "12/05/26,1,2,3,a,b,4,c,5,6,7,8,a comment long enough to need reads\n";
+    for (int k = 0; k < 20; ++k) table += "12/05/26,2,1,30,a,b,4,c,5,6,7,8,a comment long enough to need reads\n";
     std::ofstream("table.csv") << table;
     auto import = [](const char* month) {
         const char* argv[] = {"nimbolarium", "import", "table.csv", month};

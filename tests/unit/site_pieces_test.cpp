@@ -15,11 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "charts/charts.hpp"
+#include "platform/chart/chart_style.hpp"
 #include "platform/core/bitmap_font.hpp"
 #include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
+#include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
+#include "site/page_sources.hpp"
 #include "site/svg_chart.hpp"
 
 namespace nimbo::test {
@@ -179,10 +181,10 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
     dir.put("site/2025/notes.txt", "mine");
     dir.put("site/2025/13.html", "not a month");
     // Temporaries of a build stopped two hours ago, and one of a build running now.
-    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7", "site/2025/.index.html.q1w2e3"})
+    for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3", "site/2025/.index.html.nimbolarium-tmp-0"})
         dir.put(t, "part of a page");
     const std::time_t two_hours_ago = std::time(nullptr) - 7200;
-    for (const char* t : {"site/.index.html.a1B2c3", "site/2025/.12.html.x9Y8z7"}) {
+    for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3"}) {
         struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
         ::utimensat(AT_FDCWD, (dir.path + "/" + t).c_str(), times, 0);
     }
@@ -201,10 +203,10 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         ASSERT_TRUE(files.prune(error)) << error;
         EXPECT_EQ(files.removed(), 4);
     }
-    EXPECT_EQ(dir.inode("site/.index.html.a1B2c3"), 0u);
-    EXPECT_EQ(dir.inode("site/2025/.12.html.x9Y8z7"), 0u);
-    EXPECT_NE(dir.inode("site/2025/.index.html.q1w2e3"), 0u);
-    ::unlink((root + "/2025/.index.html.q1w2e3").c_str());
+    EXPECT_EQ(dir.inode("site/.index.html.nimbolarium-tmp-0"), 0u);
+    EXPECT_EQ(dir.inode("site/2025/.12.html.nimbolarium-tmp-3"), 0u);
+    EXPECT_NE(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
+    ::unlink((root + "/2025/.index.html.nimbolarium-tmp-0").c_str());
     EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
     EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
     EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");
@@ -247,6 +249,26 @@ TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
     dir.put(SiteFiles::kSourcesName, "garbage\n");
     EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
     EXPECT_TRUE(build(false, "k2"));
+}
+
+// The program stands in every page's key: a program built anew (another build ID) makes every
+// page again, even where the pages of its test month would come out the same.
+TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
+    EXPECT_TRUE(std::regex_match(program_identity(), std::regex("[0-9.]+ build [0-9a-f]{16,}"))) << program_identity();
+    EXPECT_EQ(program_identity(), program_identity());
+    station::Station s;
+    s.keep(station::Keep::records);
+    weather w{};
+    std::snprintf(w.date, sizeof w.date, "01/02/26");
+    w.high = 40;
+    s.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    PageSources one(c, "8.0 build aa"), again(c, "8.0 build aa"), other(c, "8.0 build bb");
+    ASSERT_FALSE(one.month_key({2026, 1}).empty());
+    EXPECT_EQ(one.month_key({2026, 1}), again.month_key({2026, 1}));
+    EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
+    EXPECT_EQ(one.year_key(2026), again.year_key(2026));
+    EXPECT_NE(one.year_key(2026), other.year_key(2026));
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {

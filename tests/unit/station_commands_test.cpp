@@ -1,5 +1,5 @@
 // The station's commands as the command line runs them: what they print, the records they
-// leave out and --strict, and their CSV and JSON against the expected text.
+// leave out and --strict (the site's too), and their CSV and JSON against the expected text.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +71,14 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
         {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
         {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
         {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
+        // The site reads the station as the others do; -o, --output and --out name its directory.
+        {{"site", "-o", "site1"}, 0, kWarnings, true},
+        {{"site", "--strict", "--output", "site2"}, 1, kWarnings, false},
+        {{"site", "--out", "site3", "--files", "jan24", "feb24"}, 0,
+         badday + "jan24: record 4: date \"garbage\": not a date MM/DD/YY\n"
+                  "jan24: record 5: date \"01/05/24x\": not a date MM/DD/YY\n",
+         true},
+        {{"site", "--files", "nosuch", "-o", "site4"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -91,6 +99,18 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
     }
 }
 
+// A directory's entry that cannot be opened is warned of, and --strict refuses the station.
+TEST_F(StationCommands, AFileNotReadIsWarnedOf) {
+    std::filesystem::create_symlink("loop", "loop");
+    const std::string warned = "loop: cannot open: Too many levels of symbolic links; left out\n";
+    Ran r = run({"records"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 0);
+    r = run({"summary", "--strict", "2024"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
                        "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"
@@ -108,6 +128,38 @@ TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string crlf;
     for (char c : month) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
+}
+
+// A row per record, the all-time ones first, each the record the JSON holds.
+TEST_F(StationCommands, RecordsCsvRowsAreTheJsonRecords) {
+    std::string csv = run({"records", "--format", "csv"}).out;
+    EXPECT_TRUE(csv.starts_with("scope,record,value,date,ties\n"
+                                "all,highest_high,100,2023-12-05,0\n"
+                                "all,lowest_high,32,2023-12-02,0\n"))
+        << csv;
+    auto j = nlohmann::json::parse(run({"records", "--format", "json"}).out);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    std::size_t n = 0;
+    for (; std::getline(rows, row); ++n) {
+        std::vector<std::string> f;
+        std::istringstream fields(row);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        f.resize(5);
+        const auto& rec = (f[0] == "all" ? j["all"] : j["months"][f[0]])[f[1]];
+        SCOPED_TRACE(row);
+        if (rec.is_null()) {
+            EXPECT_EQ(f[2] + f[3] + f[4], "");
+            continue;
+        }
+        EXPECT_EQ(nlohmann::json::parse(f[2]), rec["value"]);
+        EXPECT_EQ(f[3], rec.contains("date") ? rec["date"] : rec["month"]);
+        EXPECT_EQ(f[4], std::to_string(rec["ties"].get<int>()));
+    }
+    EXPECT_EQ(n, 13u * 12u);
+    EXPECT_NE(csv.find("\n01,lowest_low,20,2024-01-01,1\n"), std::string::npos);
+    EXPECT_NE(run({"records", "--format", "csv", "--crlf"}).out.find("ties\r\nall,"), std::string::npos);
 }
 
 // The output parsed keeps its keys' order, so that its compact text shows names, order and values.
@@ -136,7 +188,7 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
     std::string months = R"({"period":"2024-01",)" + jan + R"(},{"period":"2024-02",)" + feb + "}";
     for (int m = 3; m <= 12; ++m) months += R"(,{"period":"2024-)" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "\"," + none + "}";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024"}).out),
-              R"({"period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
+              R"({"units":"us","period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
 
     std::string days;
     for (int d = 1; d <= 28; ++d)
@@ -146,7 +198,7 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
     days += R"({"date":"2024-02-29","high":50,"low":31,"mean":40.5,"hdd":24.5,"cdd":0.0,"rain":0.5,"snow":0.0,)"
             R"("barometer":30.0,"humidity":50,"wind":"NW","speed":5,"cover":20})";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024-02"}).out),
-              R"({"period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
+              R"({"units":"us","period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
 }
 
 TEST_F(StationCommands, RecordsJsonKeysAndTies) {
@@ -181,7 +233,7 @@ TEST_F(StationCommands, TextWithinEightyColumns) {
     EXPECT_EQ(all[0], "MONTHLY CLIMATOLOGICAL SUMMARY for DECEMBER 2023 (2023-12)");
     EXPECT_EQ(all[1], "STATION: " + station);
     EXPECT_EQ(all[3], "     HIGH   LOW  MEAN   HEAT   COOL  RAIN  SNOW    BAR  HUM WIND       SPD  CVR");
-    EXPECT_EQ(all[4], "DAY   (F)   (F)   (F)    DEG    DEG  (IN)  (IN)   (IN)  (%) DIR        MPH  (%)");
+    EXPECT_EQ(all[4], "DAY   (F)   (F)   (F)    DEG    DEG  (IN)  (IN) (INHG)  (%) DIR        MPH  (%)");
     EXPECT_EQ(all[6], "  1    90    32  61.0    4.0    0.0  0.01  0.00  30.00   50 NW           5   20");
     EXPECT_EQ(all[8], "  3");
     EXPECT_EQ(all[12], "  7    66    65  65.5    0.0    0.5  0.00  0.00  30.00   50 NW           5   20");

@@ -3,14 +3,15 @@
 // series the charts draw.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/whole_file.hpp"
 #include "tests/support/station_fixture.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station.hpp"
-#include "weatherlog/station/stored_records.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo::test {
@@ -78,7 +79,78 @@ TEST_F(FixtureStation, LeftOutRecordsAreWarnedInFileThenSlotOrder) {
     EXPECT_EQ(named->errors[1].reason, "not a month file: 11 bytes, a month file has 4866");
 }
 
-TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
+using StationFiles = MonthDirTest;
+
+// Values typed at the unchecked prompts: an amount no gauge reads is taken as not recorded, any
+// other impossible value leaves its record out; each is warned of.
+TEST_F(StationFiles, ImpossibleStoredValuesCountInNoFigure) {
+    write_month("dec26", {day("12/01/26", 50, 190), day("12/02/26", 40, 30, -0.5f, -2.0f),
+                          {"12/03/26", 45, 35, 1013.0f, "Steady", "NW", 5, "Clear", 20, 0.25f, 1.0f, 150, ""},
+                          {"12/04/26", 45, 35, 30.0f, "Steady", "NW", 5, "Clear", -20, 0.1f, 0.5f, 50, ""},
+                          {"12/05/26", 47, 33, 29.5f, "Steady", "NW", 5, "Clear", 20, 0.5f, 0.0f, 60, ""}});
+    auto s = load_station({"dec26"});
+    std::vector<std::string> lines = s->warning_lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "dec26: record 1: date \"12/01/26\": low: above the high; the record is left out",
+                         "dec26: record 2: date \"12/02/26\": rain: negative; the value is left out",
+                         "dec26: record 2: date \"12/02/26\": snow: negative; the value is left out",
+                         "dec26: record 3: date \"12/03/26\": barometer: outside 25..35 inches of mercury; the value is left out",
+                         "dec26: record 3: date \"12/03/26\": humidity: outside 0..100 percent; the record is left out",
+                         "dec26: record 4: date \"12/04/26\": cover: outside 0..100 percent; the record is left out",
+                     }));
+    EXPECT_EQ(s->records_in(2026, 12), 2);
+    const Observation* two = s->day({2026, 12, 2});
+    EXPECT_FALSE(two->rain() || two->snow());
+    Summary m = month_summary(*s, 2026, 12).summary;
+    EXPECT_EQ(m.snow, (units::Exact{0, 1}));  // hundredths; not -2.00
+    EXPECT_EQ(m.rain, (units::Exact{50, 1}));
+    EXPECT_EQ(m.highest->value, (units::Exact{47, 1}));
+    StationRecords r = station_records(*s);
+    EXPECT_EQ(r.all.highest_low->value, (units::Exact{33, 1}));  // not 190
+    EXPECT_EQ(r.all.barometer_high->value, (units::Exact{3000, 1}));  // not 1013.00
+}
+
+// dec and ./dec, or two links to one file, are one file; a directory's entry that cannot be
+// opened is said, not passed over as no month file; copies of a month warn of their first
+// repeated days and count the rest.
+TEST_F(StationFiles, EachFileOnceAndWhatIsNotReadSaid) {
+    std::vector<Fields> month;
+    for (int d = 1; d <= 31; ++d) month.push_back(day(("12/" + std::to_string(100 + d).substr(1) + "/26").c_str(), 40, 30));
+    write_month("dec", month);
+    std::filesystem::create_hard_link("dec", "same");
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"dec", "./dec"}, {"same", "dec", "dec"}}) {
+        auto s = load_station(names);
+        EXPECT_EQ(s->files.size(), 1u) << names[0];
+        EXPECT_TRUE(s->warning_lines().empty()) << s->warning_lines().front();
+        EXPECT_EQ(s->records_in(2026, 12), 31);
+    }
+    std::filesystem::create_symlink("loop", "loop");
+    std::string error;
+    auto listed = load_directory(".", &error);
+    ASSERT_TRUE(listed) << error;
+    EXPECT_EQ(listed->warning_lines(), std::vector<std::string>{"loop: cannot open: Too many levels of symbolic links; left out"});
+    file_ops.read = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    listed = load_directory(".", &error);
+    file_ops = system_file_ops();
+    EXPECT_EQ(listed->warning_lines(), (std::vector<std::string>{"dec: cannot read: Input/output error; left out",
+                                                                 "loop: cannot open: Too many levels of symbolic links; left out"}));
+
+    std::vector<std::string> copies = {"dec"};
+    for (int i = 0; i < 40; ++i) {
+        copies.push_back("dec." + std::to_string(i));
+        std::filesystem::copy_file("dec", copies.back());
+    }
+    auto s = load_station(copies);
+    EXPECT_EQ(s->warnings.size(), static_cast<std::size_t>(Station::kListedRepeats));
+    EXPECT_EQ(s->warnings.back().line(), "dec.0: record 20: date \"12/20/26\": the same day as dec record 20, which is kept");
+    EXPECT_EQ(s->repeats_unlisted, 40 * 31 - 20);
+    EXPECT_EQ(s->warning_lines().back(), "and 1,220 more records on a day another record holds, left out");
+}
+
+TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheRecordsAsRead) {
     // A name with a code page 437 byte in another directory: kept as it is, opened by it, shown
     // as the terminal shows it.
     std::filesystem::create_directory("sub");
@@ -87,7 +159,7 @@ TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
     frost[field_at("comment")] = "<b>frost</b>";
     write_month("sub/caf\x82", {frost});
     write_month("sub/later", {day("12/07/23", 20, 15), day("12/08/23", 30, 25)});
-    auto s = load_directory("sub", nullptr);
+    auto s = load_directory("sub", nullptr, Keep::records);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->files, (std::vector<std::string>{"caf\x82", "later"}));
     EXPECT_EQ(s->shown_file(0), "caf\xC3\xA9");
@@ -95,20 +167,19 @@ TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheirRecordsReadAgain) {
     ASSERT_EQ(s->warnings.size(), 1u);
     EXPECT_EQ(s->warnings[0].line(), "later: record 1: date \"12/07/23\": the same day as caf\xC3\xA9 record 1, which is kept");
 
-    // What the station does not keep comes back from the record as stored.
-    StoredRecords stored(*s);
-    std::string error;
-    const weather* w = stored.of(*s->day({2023, 12, 7}), &error);
-    ASSERT_NE(w, nullptr) << error;
+    // What the observations leave out is kept, when asked for, as the one read found it: a file
+    // gone or changed since does not change it.
+    EXPECT_EQ(load_directory("sub", nullptr)->record(*s->day({2023, 12, 7})), nullptr);
+    std::filesystem::remove("sub/caf\x82");
+    write_month("sub/later", {day("12/08/23", 99, 98)});
+    const weather* w = s->record(*s->day({2023, 12, 7}));
+    ASSERT_NE(w, nullptr);
     EXPECT_STREQ(w->cloud, "Cirr\x81s");
     EXPECT_STREQ(w->comm, "<b>frost</b>");
-    w = stored.of(*s->day({2023, 12, 8}), &error);
-    ASSERT_NE(w, nullptr) << error;
+    w = s->record(*s->day({2023, 12, 8}));
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->high, 30);
-    // A file gone since it was read: its problem as the loader words it, by its shown name.
-    std::filesystem::remove("sub/caf\x82");
-    EXPECT_EQ(stored.of(*s->day({2023, 12, 7}), &error), nullptr);
-    EXPECT_EQ(error, "caf\xC3\xA9: cannot open: No such file or directory");
+    EXPECT_STREQ(w->date, "12/08/23");
 }
 
 // The figures of a summary, as fixed-point numbers (tenths, hundredths) and dates.
@@ -126,30 +197,31 @@ struct Figures {
     std::int64_t snow;
 };
 
+// Each figure as US units show it: tenths of a degree for the means and degree days, whole
+// degrees for the extremes, hundredths of an inch.
 void expect_figures(const Summary& s, const Figures& f, const std::string& what) {
     SCOPED_TRACE(what);
+    using units::Quantity;
+    auto us = [](Quantity q, const std::optional<units::Exact>& v, int least) {
+        return v ? std::optional(units::show(q, *v, units::System::us, least).steps) : std::nullopt;
+    };
     EXPECT_EQ(s.records, f.records);
-    EXPECT_EQ(s.mean_high, f.mean_high);
-    EXPECT_EQ(s.mean_low, f.mean_low);
-    EXPECT_EQ(s.mean, f.mean);
-    EXPECT_EQ(s.hdd, f.hdd);
-    EXPECT_EQ(s.cdd, f.cdd);
+    EXPECT_EQ(us(Quantity::temperature, s.mean_high, 1), f.mean_high);
+    EXPECT_EQ(us(Quantity::temperature, s.mean_low, 1), f.mean_low);
+    EXPECT_EQ(us(Quantity::temperature, s.mean, 1), f.mean);
+    EXPECT_EQ(us(Quantity::degree_days, s.hdd, 1), f.hdd);
+    EXPECT_EQ(us(Quantity::degree_days, s.cdd, 1), f.cdd);
     ASSERT_TRUE(s.highest && s.lowest && s.rain_most);
-    EXPECT_EQ(s.highest->value, f.highest);
+    EXPECT_EQ(s.highest->value, (units::Exact{f.highest, 1}));
     EXPECT_EQ(s.highest->date, f.highest_on);
-    EXPECT_EQ(s.lowest->value, f.lowest);
+    EXPECT_EQ(s.lowest->value, (units::Exact{f.lowest, 1}));
     EXPECT_EQ(s.lowest->date, f.lowest_on);
-    EXPECT_EQ(s.high_ge_90, f.high_ge_90);
-    EXPECT_EQ(s.high_le_32, f.high_le_32);
-    EXPECT_EQ(s.low_le_32, f.low_le_32);
-    EXPECT_EQ(s.low_le_0, f.low_le_0);
-    EXPECT_EQ(s.rain, f.rain);
-    EXPECT_EQ(s.rain_most->value, f.rain_most);
+    EXPECT_EQ(s.temperature_days, (std::array<std::optional<int>, 4>{f.high_ge_90, f.high_le_32, f.low_le_32, f.low_le_0}));
+    EXPECT_EQ(us(Quantity::rain, s.rain, 0), f.rain);
+    EXPECT_EQ(s.rain_most->value, (units::Exact{f.rain_most, 1}));
     EXPECT_EQ(s.rain_most->date, f.rain_most_on);
-    EXPECT_EQ(s.rain_ge_0_01, f.rain_ge_0_01);
-    EXPECT_EQ(s.rain_ge_0_10, f.rain_ge_0_10);
-    EXPECT_EQ(s.rain_ge_1_00, f.rain_ge_1_00);
-    EXPECT_EQ(s.snow, f.snow);
+    EXPECT_EQ(s.rain_days, (std::array<std::optional<int>, 3>{f.rain_ge_0_01, f.rain_ge_0_10, f.rain_ge_1_00}));
+    EXPECT_EQ(us(Quantity::snow, s.snow, 0), f.snow);
 }
 
 TEST_F(FixtureStation, MonthAndYearFiguresWorkedByHand) {
@@ -177,8 +249,8 @@ TEST_F(FixtureStation, MonthAndYearFiguresWorkedByHand) {
     EXPECT_FALSE(dec.days[2].kept);  // the 3rd: a blank, not a zero
     EXPECT_TRUE(dec.days[6].kept);
     EXPECT_EQ(dec.days[6].high, 66);  // the kept one of the duplicate
-    EXPECT_EQ(dec.days[6].mean, 655);
-    EXPECT_EQ(dec.days[6].cdd, 5);
+    EXPECT_EQ(dec.days[6].mean, (units::Exact{655, 10}));
+    EXPECT_EQ(dec.days[6].cdd, (units::Exact{5, 10}));
     expect_figures(month_summary(*s, 2024, 1).summary, jan24, "2024-01");
     MonthSummary feb = month_summary(*s, 2024, 2);
     expect_figures(feb.summary, feb24, "2024-02");
@@ -231,11 +303,12 @@ TEST(StationRecords, EarliestHolderWithTheNumberOfTies) {
 
     auto day_is = [](const std::optional<DayRecord>& got, std::int64_t value, Date date, int ties, const char* what) {
         ASSERT_TRUE(got) << what;
-        EXPECT_EQ(got->value, value) << what;
+        EXPECT_EQ(got->value, (units::Exact{value, 1})) << what;
         EXPECT_EQ(got->date, date) << what;
         EXPECT_EQ(got->ties, ties) << what;
     };
-    auto month_is = [](const std::optional<MonthRecord>& got, std::int64_t value, int year, int month, int ties, const char* what) {
+    // value in hundredths of an inch or tenths of a degree: scale 1 or 10
+    auto month_is = [](const std::optional<MonthRecord>& got, units::Exact value, int year, int month, int ties, const char* what) {
         ASSERT_TRUE(got) << what;
         EXPECT_EQ(got->value, value) << what;
         EXPECT_EQ(std::pair(got->year, got->month), std::pair(year, month)) << what;
@@ -248,19 +321,19 @@ TEST(StationRecords, EarliestHolderWithTheNumberOfTies) {
     day_is(r.all.rain_day, 100, {2024, 7, 1}, 18, "rain day");
     EXPECT_FALSE(r.all.snow_day);  // no snow fell
     day_is(r.all.barometer_high, 3000, {2024, 1, 1}, 78, "barometer high");
-    month_is(r.all.wettest_month, 200, 2024, 1, 1, "wettest");  // not July 2024's 19.00 in 19 days
-    month_is(r.all.driest_month, 0, 2025, 7, 0, "driest");
-    month_is(r.all.warmest_month, 750, 2025, 7, 0, "warmest");
-    month_is(r.all.coldest_month, 400, 2024, 1, 1, "coldest");
+    month_is(r.all.wettest_month, {200, 1}, 2024, 1, 1, "wettest");  // not July 2024's 19.00 in 19 days
+    month_is(r.all.driest_month, {0, 1}, 2025, 7, 0, "driest");
+    month_is(r.all.warmest_month, {750, 10}, 2025, 7, 0, "warmest");
+    month_is(r.all.coldest_month, {400, 10}, 2024, 1, 1, "coldest");
 
     const Records& jan = r.months[0];
-    month_is(jan.wettest_month, 200, 2024, 1, 1, "January wettest");
-    month_is(jan.driest_month, 200, 2024, 1, 1, "January driest");
+    month_is(jan.wettest_month, {200, 1}, 2024, 1, 1, "January wettest");
+    month_is(jan.driest_month, {200, 1}, 2024, 1, 1, "January driest");
     day_is(jan.highest_high, 50, {2024, 1, 1}, 39, "January highest high");
     const Records& jul = r.months[6];
     day_is(jul.highest_high, 95, {2024, 7, 1}, 18, "July highest high");
     day_is(jul.lowest_high, 90, {2025, 7, 1}, 19, "July lowest high");
-    month_is(jul.wettest_month, 0, 2025, 7, 0, "July wettest");
+    month_is(jul.wettest_month, {0, 1}, 2025, 7, 0, "July wettest");
     EXPECT_FALSE(r.months[2].highest_high);  // no March
     EXPECT_FALSE(r.months[2].wettest_month);
 }

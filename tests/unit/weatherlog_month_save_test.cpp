@@ -18,7 +18,7 @@ namespace {
 
 int writes = 0;  // write calls since the row started
 
-int temp_fails(const char*) { errno = ENOSPC; return -1; }
+int temp_fails(int, const char*) { errno = ENOSPC; return -1; }
 ssize_t write_enospc(int, const void*, std::size_t) { errno = ENOSPC; return -1; }
 ssize_t write_efbig(int, const void*, std::size_t) { errno = EFBIG; return -1; }
 // A disk filling up: part of the first write goes through, then the disk is full.
@@ -34,7 +34,7 @@ ssize_t write_interrupted_and_short(int fd, const void* p, std::size_t n) {
 }
 int fsync_eio(int) { errno = EIO; return -1; }
 int close_eio(int fd) { ::close(fd); errno = EIO; return -1; }
-int rename_fails(const char*, const char*) { errno = EXDEV; return -1; }
+int rename_fails(int, const char*, const char*) { errno = EXDEV; return -1; }
 
 class SaveFaults : public MonthDirTest {
 protected:

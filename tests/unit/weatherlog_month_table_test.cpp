@@ -13,7 +13,7 @@
 #include "tests/support/weatherlog_month_fixture.hpp"
 #include "weatherlog/month/month_export.hpp"
 #include "weatherlog/month/month_import.hpp"
-#include "weatherlog/month/month_import.hpp"
+#include "weatherlog/month/record_checks.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -83,10 +83,11 @@ struct Imported {
     int status;
     std::string err;
 };
-Imported import_text(const std::string& csv, const std::string& month = "m", bool force = false) {
+Imported import_text(const std::string& csv, const std::string& month = "m", bool force = false, bool as_is = false) {
     std::ostringstream out, err;
     ImportChoices choices;
     choices.force = force;
+    choices.as_is = as_is;
     int status = import_month(csv, "jan.csv", month, choices, out, err);
     return {status, err.str()};
 }
@@ -123,7 +124,7 @@ TEST_F(MonthImport, EveryProblemIsReportedAndNothingIsWritten) {
         {h + with("barometer", "30.15in"), {"jan.csv:2: barometer: not a number"}},
         {h + with("rain", ""), {"jan.csv:2: rain: not a number"}},
         {h + with("snow", "1e39"), {"jan.csv:2: snow: outside the range of a 32-bit float"}},
-        {h + with("date", "12/01/2026"), {"jan.csv:2: date: text longer than the 9 bytes its field holds"}},
+        {h + with("date", "123456789a"), {"jan.csv:2: date: not a date MM/DD/YY"}},
         {h + with("cloud", std::string(20, 'c')), {"jan.csv:2: cloud: text longer than the 19 bytes its field holds"}},
         {h + with("comment", std::string(80, 'x')), {"jan.csv:2: comment: text longer than the 79 bytes its field holds"}},
         // Too long as UTF-8, and no code page 437 form of the euro sign.
@@ -146,6 +147,19 @@ TEST_F(MonthImport, EveryProblemIsReportedAndNothingIsWritten) {
          {"jan.csv:4: high: not a whole number", "jan.csv:6: low: not a whole number"}},
         {h + "12/01/26,x,y,30.15,Rising,NW,12,Cirrus,40,0.01,0,65,ok\n",
          {"jan.csv:2: high: not a whole number", "jan.csv:2: low: not a whole number"}},
+        // Values no day can have, each at its own line; a value that could not be read is not
+        // judged again (the low against a high that is no number).
+        {h + with("date", "2026-12-01"), {"jan.csv:2: date: dates are written MM/DD/YY"}},
+        {h + with("date", "02/29/27") + "\n" + with("low", "46") + "\n" + with("humidity", "101") + "\n" +
+             "\"12/31/26\",x,90,24.99,Rising,NW,12,Cirrus,-1,-0.01,-2,65,ok\n",
+         {"jan.csv:2: date: no such day", "jan.csv:3: low: above the high", "jan.csv:4: humidity: outside 0..100 percent",
+          "jan.csv:5: high: not a whole number", "jan.csv:5: barometer: outside 25..35 inches of mercury",
+          "jan.csv:5: cover: outside 0..100 percent", "jan.csv:5: rain: negative", "jan.csv:5: snow: negative"}},
+        // Comments and lines that are no table at all: one line each.
+        {"# exported by hand\n" + h + good, {"jan.csv:1: header: a comment line; the first line names the columns"}},
+        {h + "# the first day\n" + good, {"jan.csv:2: row: a comment line; a table has none"}},
+        {"\xFF\xFE" "d\0a\0t\0e\0", {"jan.csv:1: table: UTF-16 text; a table is saved as UTF-8"}},
+        {std::string("d\0a\0t\0e\0", 8), {"jan.csv:1: table: UTF-16 text; a table is saved as UTF-8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.csv.substr(0, 200)));
@@ -164,6 +178,7 @@ TEST_F(MonthImport, ReadsTheFormsSpreadsheetsWrite) {
         const char* what;
         std::string csv;
         Fields first;
+        ValueChecks checks = ValueChecks::checked;
     };
     const Case cases[] = {
         {"columns in another order, CRLF, byte order mark, blank lines, no final line end",
@@ -173,19 +188,30 @@ TEST_F(MonthImport, ReadsTheFormsSpreadsheetsWrite) {
         {"quoted fields with commas, quotes and a line break",
          std::string(kHeader) + "\n\"12/01/26\",45,-3,30.15,\"Rising\",\"N,W\",12,\"a \"\"big\"\" one\",40,0.01,0,65,\"two\nlines\"\n",
          {"12/01/26", 45, -3, 30.15f, "Rising", "N,W", 12, "a \"big\" one", 40, 0.01f, 0.0f, 65, "two\nlines"}},
-        {"the longest texts and the number limits",
+        {"the longest texts and the number limits, as they stand",
          std::string(kHeader) + "\n123456789,32767,-32768,-inf,Stéady,NNW,0,19 bytes of cloud!,0,1e-45,3.4028235e38,-1," +
              std::string(79, 'x') + "\n",
          {"123456789", 32767, -32768, -kInf, "Stéady", "NNW", 0, "19 bytes of cloud!", 0, 1e-45f, 3.4028235e38f, -1,
-          std::string(79, 'x')}},
+          std::string(79, 'x')},
+         ValueChecks::as_is},
+        {"the values' limits, a line of blanks, a missing barometer reading",
+         std::string(kHeader) + "\n  \t\n2/29/28,-3,-3,35,Steady,N,0,,0,0,-0,100,\n",
+         {"2/29/28", -3, -3, 35.0f, "Steady", "N", 0, "", 0, 0.0f, -0.0f, 100, ""}},
+        {"a barometer at each end of its range",
+         std::string(kHeader) + "\n1/1/70,0,0,25,Steady,N,0,,100,0,0,0,\n",
+         {"1/1/70", 0, 0, 25.0f, "Steady", "N", 0, "", 100, 0.0f, 0.0f, 0, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MonthTable t = read_month_csv(c.csv, "jan.csv");
+        MonthTable t = read_month_csv(c.csv, "jan.csv", c.checks);
         EXPECT_EQ(t.problems, std::vector<std::string>{});
         ASSERT_EQ(t.days.size(), 1u);
         expect_fields(t.days[0], c.first);
     }
+    MonthTable no_reading = read_month_csv(std::string(kHeader) + "\n" + with("barometer", "nan") + "\n", "jan.csv");
+    EXPECT_EQ(no_reading.problems, std::vector<std::string>{});
+    ASSERT_EQ(no_reading.days.size(), 1u);
+    EXPECT_TRUE(std::isnan(no_reading.days[0].bar));
     MonthTable empty = read_month_csv(std::string(kHeader) + "\n", "jan.csv");
     EXPECT_TRUE(empty.problems.empty());
     EXPECT_TRUE(empty.days.empty());
@@ -214,7 +240,11 @@ TEST_F(MonthImport, JsonIsCheckedAsCsvIsAtTheLineOfEachObject) {
         std::vector<std::string> problems;
     };
     const Case cases[] = {
-        {"[\n" + good + ",\n" + json_with("high", "\"45\"") + "]", {"jan.json:3: high: not a whole number"}},
+        // A number as a string is refused in every numeric column alike.
+        {"[\n" + good + ",\n" + json_with("high", "\"45\"") + "]", {"jan.json:3: high: a number written as a string"}},
+        {"[" + json_with("barometer", "\"30.15\"") + "]", {"jan.json:1: barometer: a number written as a string"}},
+        {"[" + json_with("rain", "\"0.5\"") + "]", {"jan.json:1: rain: a number written as a string"}},
+        {"[" + json_with("high", "\"warm\"") + "]", {"jan.json:1: high: not a whole number"}},
         {"[" + json_with("high", "45.0") + "]", {"jan.json:1: high: not a whole number"}},
         {"[" + json_with("low", "-40000") + "]", {"jan.json:1: low: outside -32768..32767"}},
         {"[" + json_with("cover", "18446744073709551616") + "]", {"jan.json:1: cover: outside -32768..32767"}},
@@ -222,7 +252,13 @@ TEST_F(MonthImport, JsonIsCheckedAsCsvIsAtTheLineOfEachObject) {
         {"[" + json_with("rain", "\"lots\"") + "]", {"jan.json:1: rain: not a number"}},
         {"[" + json_with("snow", "1e39") + "]", {"jan.json:1: snow: outside the range of a 32-bit float"}},
         {"[" + json_with("wind", "null") + "]", {"jan.json:1: wind: not a string"}},
-        {"[" + json_with("date", "\"12/01/2026\"") + "]", {"jan.json:1: date: text longer than the 9 bytes its field holds"}},
+        {"[" + json_with("date", "\"2026-12-01\"") + "]", {"jan.json:1: date: dates are written MM/DD/YY"}},
+        {"[\n" + good + ",\n" + json_with("low", "50") + ",\n" + json_with("barometer", "\"inf\"") + ",\n" +
+             json_with("snow", "\"-inf\"") + ",\n" + json_with("cover", "101") + "]",
+         {"jan.json:3: low: above the high", "jan.json:4: barometer: outside 25..35 inches of mercury",
+          "jan.json:5: snow: negative", "jan.json:6: cover: outside 0..100 percent"}},
+        {"[ // the first day\n" + good + "]",
+         {"jan.json:1: json: a comment; JSON has none"}},
         {"[" + json_with("comment", "\"a\\u0000b\"") + "]", {"jan.json:1: comment: holds a zero byte"}},
         {"[" + json_with("humidity", "") + "]", {"jan.json:1: humidity: missing column"}},
         {"[" + good.substr(0, good.size() - 1) + ", \"date\": \"x\", \"humdity\": 1}]",
@@ -230,6 +266,7 @@ TEST_F(MonthImport, JsonIsCheckedAsCsvIsAtTheLineOfEachObject) {
         {"[\n  " + good + ",\n  [1, 2],\n  \"x\"\n]", {"jan.json:3: row: not an object", "jan.json:4: row: not an object"}},
         {many + "]", {"jan.json:33: row: more than 32 rows"}},
         {"{\"date\": \"12/01/26\"}", {"jan.json:1: json: not an array of objects"}},
+        {"\xFE\xFF\0[", {"jan.json:1: table: UTF-16 text; a table is saved as UTF-8"}},
         {"[\n" + good + ",\n" + good, {"jan.json:3: json: syntax error while parsing array - unexpected end of input; expected ']'"}},
         {"[\n" + good + "\n" + good + "]",
          {"jan.json:3: json: syntax error while parsing array - unexpected '{'; expected ']'"}},
@@ -245,14 +282,43 @@ TEST_F(MonthImport, JsonIsCheckedAsCsvIsAtTheLineOfEachObject) {
     MonthTable t = read_month_json("\xEF\xBB\xBF [ {\"comment\": \"ok\", \"humidity\": 65, \"snow\": \"-inf\", \"rain\": -0, "
                                    "\"cover\": 40, \"cloud\": \"Cirrus\", \"speed\": 12, \"wind\": \"NW\", \"tendency\": \"Rising\", "
                                    "\"barometer\": \"inf\", \"low\": -3, \"high\": 45, \"date\": \"12/01/26\"} ]",
-                                   "jan.json");
+                                   "jan.json", ValueChecks::as_is);
     EXPECT_EQ(t.problems, std::vector<std::string>{});
     ASSERT_EQ(t.days.size(), 1u);
     expect_fields(t.days[0], {"12/01/26", 45, -3, kInf, "Rising", "NW", 12, "Cirrus", 40, -0.0f, -kInf, 65, "ok"});
     EXPECT_TRUE(std::signbit(t.days[0].rain)) << "-0 lost its sign";
     EXPECT_TRUE(read_month_json("[]", "jan.json").problems.empty());
     EXPECT_TRUE(looks_like_json("\xEF\xBB\xBF \r\n\t["));
+    EXPECT_TRUE(looks_like_json(" {\"date\": 1}"));
     EXPECT_FALSE(looks_like_json("date,high\n[x"));
+}
+
+// What is no table at all is said in one line, whichever reader it reaches.
+TEST_F(MonthImport, WhatIsNoTableIsSaidInOneLine) {
+    EXPECT_EQ(read_month_csv(" [" + json_with("", "") + "]", "jan.csv").problems,
+              std::vector<std::string>{"jan.csv:1: table: JSON given as CSV"});
+    Imported object = import_text("\n" + json_with("", ""));
+    EXPECT_EQ(object.err, "jan.csv:1: json: not an array of objects\nnimbolarium: m: not written\n");
+    // A month file where its table belongs.
+    weather slots[kSlots]{};
+    slots[0] = fixture_days()[0];
+    MonthBytes month = encode_month(1, slots);
+    std::ostringstream out, err;
+    EXPECT_EQ(import_month(std::string(month.begin(), month.end()), "dec", "m", {}, out, err), kExitData);
+    EXPECT_EQ(err.str(), "nimbolarium: dec is a month file, not a table\n");
+    EXPECT_TRUE(names().empty());
+}
+
+// A month typed at the prompts holds what was typed; --as-is brings it back from its export.
+TEST_F(MonthImport, AsIsStoresTheTableAsItStands) {
+    const std::string table = std::string(kHeader) + "\n" + with("low", "190") + "\n" + with("date", "today") + "\n";
+    Imported checked = import_text(table);
+    EXPECT_EQ(checked.err, "jan.csv:2: low: above the high\njan.csv:3: date: not a date MM/DD/YY\nnimbolarium: m: not written\n");
+    Imported as_is = import_text(table, "m", false, true);
+    ASSERT_EQ(as_is.status, kExitOk) << as_is.err;
+    std::ostringstream out, err;
+    ASSERT_EQ(export_month("m", {"csv"}, out, err), kExitOk);
+    EXPECT_EQ(out.str(), table);
 }
 
 TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
@@ -275,7 +341,7 @@ TEST_F(MonthImport, ExportThenImportGivesBackTheSameBytes) {
         std::ostringstream out, err;
         ASSERT_EQ(export_month("december", format, out, err), kExitOk);
         EXPECT_EQ(err.str(), "");
-        Imported got = import_text(out.str(), "again");
+        Imported got = import_text(out.str(), "again", false, true);
         ASSERT_EQ(got.status, kExitOk) << got.err;
         EXPECT_EQ(read("again"), Bytes(expected.begin(), expected.end()));
         // A second round changes nothing more.
@@ -297,7 +363,7 @@ TEST_F(MonthImport, TextThatFitsOnlyAsCodePage437ComesBackAsThoseBytes) {
     std::ostringstream table, err;
     ASSERT_EQ(export_month("old", {"csv"}, table, err), kExitOk);
     EXPECT_NE(table.str().find("ééééé" "abcd"), std::string::npos) << table.str();
-    Imported got = import_text(table.str(), "back");
+    Imported got = import_text(table.str(), "back", false, true);
     ASSERT_EQ(got.status, kExitOk) << got.err;
     EXPECT_EQ(read("back"), Bytes(original.begin(), original.end()));
     std::ostringstream again;

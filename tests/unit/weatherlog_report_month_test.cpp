@@ -128,8 +128,19 @@ TEST(MonthlyReport, FiguresAndDates) {
         auto lines = report_lines(days);
         ASSERT_EQ(lines.size(), 11u) << c.name;
         for (const auto& [line, text] : c.expect) EXPECT_EQ(lines[line], text) << c.name << ", line " << line;
+        // The same figures as label and value, for a page: the line's text before its colon and
+        // after its padding.
+        auto rows = report_rows(days);
+        ASSERT_EQ(rows.size(), 11u) << c.name;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string& l = lines[i];
+            const std::size_t colon = l.find(':'), value = l.find_first_not_of(' ', colon + 1);
+            EXPECT_EQ(rows[i].label, l.substr(0, colon)) << c.name;
+            EXPECT_EQ(rows[i].value() + '\n', l.substr(value)) << c.name;
+        }
     }
     EXPECT_TRUE(report_lines({}).empty());
+    EXPECT_TRUE(report_rows({}).empty());
 }
 
 TEST(MonthlyReport, AveragesOfExtremeValuesDoNotOverflow) {

@@ -3,11 +3,13 @@
 // for what it is not.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,6 +18,8 @@
 #include <thread>
 
 #include "shell/month_commands.hpp"
+#include "shell/site_command.hpp"
+#include "shell/station_commands.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/weatherlog_month_fixture.hpp"
 #include "weatherlog/database.hpp"
@@ -27,7 +31,7 @@ namespace {
 
 const Bytes first = sample_month(3, 1), second = sample_month(7, 2);
 const char* const kTable = "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment\n"
-                           "12/05/26,1,2,3,a,b,4,c,5,6,7,8,d\n";
+                           "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n";
 
 class SaveInterrupted : public MonthDirTest {
 protected:
@@ -159,23 +163,23 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
 }
 
 // Another program saves the month while import works: it appears just before the last step.
-int appears_then_rename_noreplace(const char* from, const char* to) {
+int appears_then_rename_noreplace(int dir, const char* from, const char* to) {
     std::ofstream(to, std::ios::binary) << "theirs";
-    return system_file_ops().rename_noreplace(from, to);
+    return system_file_ops().rename_noreplace(dir, from, to);
 }
-int no_such_rename(const char*, const char*) {
+int no_such_rename(int, const char*, const char*) {
     errno = EINVAL;
     return -1;
 }
-int appears_where_no_such_rename(const char* from, const char* to) {
+int appears_where_no_such_rename(int dir, const char* from, const char* to) {
     std::ofstream(to, std::ios::binary) << "theirs";
-    return no_such_rename(from, to);
+    return no_such_rename(dir, from, to);
 }
 
 TEST_F(SaveInterrupted, ImportWithoutForceNeverReplacesAMonthThatAppears) {
     struct Row {
         const char* what;
-        int (*rename_noreplace)(const char*, const char*);
+        int (*rename_noreplace)(int, const char*, const char*);
         bool appears;
     };
     const Row rows[] = {
@@ -262,6 +266,94 @@ TEST_F(FullDisk, SavesAndImportsFailCleanly) {
     EXPECT_EQ(s.row(2), "    Data Stored OK.");
     EXPECT_EQ(read("other"), second);
     EXPECT_EQ(here(), (std::vector<std::string>{"linked", "march", "other"}));
+}
+
+
+// Another program holds the month's lock (flock takes turns between open files, in one process
+// too) while this save waits, and saves the month before it lets go: the waiting save asks again
+// with what is there now, and a no keeps the other program's month.
+TEST_F(SaveInterrupted, ASaveThatWaitedAsksAgainWhenTheMonthChanged) {
+    const Bytes theirs = sample_month(9, 3);
+    write("march", first);
+    int other = ::open("march", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::atomic<int> asked{0};
+    std::vector<Bytes> shown;
+    SaveResult result{};
+    std::thread saving([&] {
+        result = save_file("march", second, [&](const FileStamp& there) {
+            shown.push_back(there.bytes);
+            return ++asked == 1;
+        });
+    });
+    while (asked == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the save now waits for its turn
+    ASSERT_EQ(::pwrite(other, theirs.data(), theirs.size(), 0), static_cast<ssize_t>(theirs.size()));
+    ::flock(other, LOCK_UN);
+    saving.join();
+    ::close(other);
+    EXPECT_EQ(result, SaveResult::NotConfirmed);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], first);
+    EXPECT_EQ(shown[1], theirs);
+    EXPECT_EQ(read("march"), theirs);
+}
+
+// A lock held past the wait: the menu and the command line say so, and nothing is written.
+TEST_F(SaveInterrupted, ALockHeldPastTheWaitIsSaidAsAnotherProgramSaving) {
+    write("march", first);
+    int other = ::open("march", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::ostringstream out, err;
+    ImportChoices force;
+    force.force = true;
+    EXPECT_EQ(import_month(kTable, "t.csv", "march", force, out, err), kExitData);
+    EXPECT_EQ(err.str(), "nimbolarium: march: another program is saving it; nothing was written\n");
+    Session s;
+    s.type("march\nx");
+    s.run(save_data);
+    EXPECT_EQ(s.row(2), "  march: another program is saving it; nothing was written");
+    ::close(other);
+    EXPECT_EQ(read("march"), first);
+    EXPECT_EQ(names(), std::vector<std::string>{"march"});
+}
+
+
+// The copy an unfinished save kept is named by every command that reads the month: list marks
+// it, the station's commands warn once for the file, and report finds it under another of the
+// month's hard-linked names.
+TEST_F(SaveInterrupted, AKeptCopyIsNamedByEveryCommandThatReadsTheMonth) {
+    weather slots[kSlots]{};
+    slots[0] = make_day({"03/01/26", 45, 30, 30.1f, "Rising", "NW", 5, "Cirrus", 20, 0.1f, 0.0f, 50, ""});
+    slots[1] = make_day({"03/02/26", 47, 31, 30.0f, "Rising", "NW", 5, "Cirrus", 20, 0.0f, 0.0f, 50, ""});
+    MonthBytes march = encode_month(2, slots);
+    write("march", Bytes(march.begin(), march.end()));
+    write(".march.nimbolarium-backup", first);
+    ASSERT_EQ(::link("march", "marzo"), 0);
+    const std::string named = "an unfinished save kept its old content in ./.march.nimbolarium-backup";
+
+    std::ostringstream list, list_err;
+    EXPECT_EQ(list_months(false, {"text"}, list, list_err), kExitOk);
+    EXPECT_EQ(list.str(), "march           2  03/01/26  03/02/26  " + named + "\n"
+                          "marzo           2  03/01/26  03/02/26\n");
+    std::ostringstream report, report_err;
+    EXPECT_EQ(report_month("marzo", {"text"}, report, report_err), kExitOk);
+    EXPECT_EQ(report_err.str(), "nimbolarium: marzo: " + named + "\n");
+    for (bool records : {false, true}) {
+        std::ostringstream out, err;
+        StationSource here;
+        EXPECT_EQ(records ? records_command(here, {"text"}, out, err) : summary_command(here, "2026-03", {"text"}, out, err),
+                  kExitOk);
+        EXPECT_EQ(err.str().find("nimbolarium: march: " + named + "\n"), 0u) << err.str();
+        EXPECT_EQ(err.str().find(named, err.str().find(named) + 1), std::string::npos) << "named twice: " << err.str();
+    }
+    SiteCommand site;
+    site.out = (dir_ / "site").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(site_command(site, out, err), kExitOk);
+    EXPECT_EQ(err.str().find("nimbolarium: march: " + named + "\n"), 0u) << err.str();
 }
 
 }  // namespace

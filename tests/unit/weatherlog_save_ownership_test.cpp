@@ -140,7 +140,7 @@ int second_fsync_fails(int fd) {
     errno = EIO;
     return -1;
 }
-int no_temp(const char*) { errno = ENOSPC; return -1; }
+int no_temp(int, const char*) { errno = ENOSPC; return -1; }
 
 TEST_F(SaveOwnership, AFailedSaveInPlacePutsTheOldContentBackOrNamesWhereItIs) {
     struct Row {
@@ -191,8 +191,8 @@ TEST_F(SaveOwnership, AFailedSaveInPlacePutsTheOldContentBackOrNamesWhereItIs) {
 TEST_F(SaveOwnership, ASaveRemovesOnlyItsOwnStaleTemporaries) {
     static std::vector<std::string> made;
     made.clear();
-    file_ops.create = [](const char* name) {
-        int fd = system_file_ops().create(name);
+    file_ops.create = [](int dir, const char* name) {
+        int fd = system_file_ops().create(dir, name);
         if (fd >= 0) made.push_back(name);
         return fd;
     };

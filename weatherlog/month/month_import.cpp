@@ -9,6 +9,8 @@
 
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_columns.hpp"
+#include "weatherlog/month/month_file.hpp"
+#include "weatherlog/month/record_checks.hpp"
 
 namespace nimbo {
 namespace {
@@ -40,7 +42,8 @@ public:
         while (i_ < s_.size() && !closed_early_) {
             Row row{{}, line_};
             read_row(row);
-            bool blank = row.fields.size() == 1 && row.fields[0].text.empty() && !row.fields[0].quoted;
+            bool blank = row.fields.size() == 1 && !row.fields[0].quoted &&
+                         row.fields[0].text.find_first_not_of(" \t") == std::string::npos;
             if (!blank) rows.push_back(std::move(row));  // a blank line has no quote to be wrong
         }
     }
@@ -125,8 +128,8 @@ std::string problem_line(std::string_view file, int line, std::string_view colum
     return std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " + std::string(what);
 }
 
-const Column* column_named(std::string_view name) {
-    for (const Column& c : kColumns)
+const RecordColumn* column_named(std::string_view name) {
+    for (const RecordColumn& c : kColumns)
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -141,9 +144,9 @@ bool valid_utf8(std::string_view s) {
 }
 
 // Stores a field's text in the record, or says why it cannot be stored.
-std::optional<std::string> store(const Column& c, const std::string& text, weather& w) {
+std::optional<std::string> store(const RecordColumn& c, const std::string& text, weather& w) {
     switch (c.kind) {
-    case Column::text: {
+    case RecordColumn::text: {
         std::span<char> field = c.chars(w);
         if (text.find('\0') != std::string::npos) return "holds a zero byte";
         if (!valid_utf8(text)) return "not valid UTF-8";
@@ -158,7 +161,7 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
         std::memcpy(field.data(), fitted->data(), fitted->size());
         return std::nullopt;
     }
-    case Column::whole: {
+    case RecordColumn::whole: {
         int v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return "not a whole number";
@@ -166,7 +169,7 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
         *c.number(w) = static_cast<std::int16_t>(v);
         return std::nullopt;
     }
-    case Column::real: {
+    case RecordColumn::real: {
         float v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return "not a number";
@@ -178,15 +181,62 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
     return std::nullopt;
 }
 
+// A column stored in a record, and the line its value stands on.
+struct Stored {
+    const RecordColumn* column;
+    int line;
+};
+
+// Stores a field's text as store() does, a date first checked as a date (it may be written in
+// a form longer than its field) unless the values are taken as they stand.
+std::optional<std::string> take(const RecordColumn& c, const std::string& text, weather& w, ValueChecks checks) {
+    if (checks == ValueChecks::checked && c.name == "date")
+        if (auto why = date_problem(text)) return why;
+    return store(c, text, w);
+}
+
+// Reports the impossible values of a record, each at its column's line, among the columns
+// stored (a value that could not be read is not judged again, nor what is judged by it).
+template <class Report>
+void check_values(const weather& w, const std::vector<Stored>& stored, ValueChecks checks, Report report) {
+    if (checks == ValueChecks::as_is) return;
+    auto find = [&](std::string_view name) {
+        return std::find_if(stored.begin(), stored.end(), [&](const Stored& s) { return s.column->name == name; });
+    };
+    for (const ValueProblem& p : value_problems(w)) {
+        auto at = find(p.column);
+        if (at != stored.end() && (p.against.empty() || find(p.against) != stored.end())) report(at->line, p.column, p.what);
+    }
+}
+
+// What makes a whole text no table at all, in one line: UTF-16, or JSON where CSV is asked for.
+std::optional<std::string> not_a_table(std::string_view text, bool json) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+        (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')))
+        return "UTF-16 text; a table is saved as UTF-8";
+    if (!json && looks_like_json(text)) return "JSON given as CSV";
+    return std::nullopt;
+}
+
 }  // namespace
 
-MonthTable read_month_csv(std::string_view text, std::string_view file) {
-    Reader reader(text);
-    reader.read();
+bool is_month_file(std::string_view bytes) {
+    std::int16_t count = 0;
+    weather slots[kSlots];
+    return decode_month(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), count, slots);
+}
+
+MonthTable read_month_csv(std::string_view text, std::string_view file, ValueChecks checks) {
     MonthTable out;
     auto report = [&](int line, std::string_view column, std::string_view what) {
         out.problems.push_back(problem_line(file, line, column, what));
     };
+    if (auto why = not_a_table(text, false)) {
+        report(1, "table", *why);
+        return out;
+    }
+    Reader reader(text);
+    reader.read();
     auto nth = [](std::size_t i) { return "column " + std::to_string(i + 1); };
 
     if (reader.rows.empty()) {
@@ -195,10 +245,15 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
     }
     // Which column each header field names; none for a name that is unknown or repeated.
     const Row& header = reader.rows.front();
-    std::vector<const Column*> at(header.fields.size(), nullptr);
+    auto comment = [](const Row& row) { return !row.fields[0].quoted && row.fields[0].text.starts_with('#'); };
+    if (comment(header)) {
+        report(header.line, "header", "a comment line; the first line names the columns");
+        return out;
+    }
+    std::vector<const RecordColumn*> at(header.fields.size(), nullptr);
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const Field& f = header.fields[i];
-        const Column* c = column_named(f.text);
+        const RecordColumn* c = column_named(f.text);
         if (!c)
             report(f.line, f.text.empty() ? nth(i) : shown_text(f.text), "unknown column");
         else if (std::find(at.begin(), at.end(), c) != at.end())
@@ -206,7 +261,7 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
         else
             at[i] = c;
     }
-    for (const Column& c : kColumns)
+    for (const RecordColumn& c : kColumns)
         if (std::find(at.begin(), at.end(), &c) == at.end()) report(header.line, c.name, "missing column");
 
     auto name_of = [&](std::size_t i) { return i < at.size() && at[i] ? std::string(at[i]->name) : nth(i); };
@@ -218,6 +273,11 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
     for (std::size_t r = 1; r < reader.rows.size(); ++r) {
         const Row& row = reader.rows[r];
         if (r == kSlots + 1) report(row.line, "row", "more than 32 rows");
+        if (comment(row)) {
+            report(row.line, "row", "a comment line; a table has none");
+            while (next < reader.problems.size() && reader.problems[next].row == r) ++next;
+            continue;
+        }
         std::vector<bool> malformed(row.fields.size(), false);
         for (; next < reader.problems.size() && reader.problems[next].row == r; ++next) {
             const SyntaxProblem& p = reader.problems[next];
@@ -230,9 +290,13 @@ MonthTable read_month_csv(std::string_view text, std::string_view file) {
             report(row.line, name_of(std::min(n, at.size())), counts);
         }
         weather w{};
-        for (std::size_t i = 0; i < std::min(n, at.size()); ++i)
-            if (at[i] && !malformed[i])
-                if (auto why = store(*at[i], row.fields[i].text, w)) report(row.fields[i].line, at[i]->name, *why);
+        std::vector<Stored> stored;
+        for (std::size_t i = 0; i < std::min(n, at.size()); ++i) {
+            if (!at[i] || malformed[i]) continue;
+            if (auto why = take(*at[i], row.fields[i].text, w, checks)) report(row.fields[i].line, at[i]->name, *why);
+            else stored.push_back({at[i], row.fields[i].line});
+        }
+        check_values(w, stored, checks, report);
         out.days.push_back(w);
     }
     if (!out.problems.empty()) out.days.clear();
@@ -290,6 +354,17 @@ struct JsonRow {
     bool object = true;
     std::vector<std::pair<std::string, JsonValue>> fields;
 };
+
+// The words export writes for a real that is not a number as JSON has them, as strings.
+bool float_word(RecordColumn::Kind kind, std::string_view text) {
+    return kind == RecordColumn::real && (text == "nan" || text == "-nan" || text == "inf" || text == "-inf");
+}
+
+// Whether a string holds what the column would take as a number.
+bool written_as_string(const RecordColumn& c, const std::string& text) {
+    weather scratch{};
+    return !store(c, text, scratch);
+}
 
 // The top array's elements, each an object's members with their values; values nested deeper
 // count as "other".
@@ -360,20 +435,25 @@ private:
 bool looks_like_json(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '[';
+    return first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
 }
 
-MonthTable read_month_json(std::string_view text, std::string_view file) {
+MonthTable read_month_json(std::string_view text, std::string_view file, ValueChecks checks) {
     MonthTable out;
     auto report = [&](int line, std::string_view column, std::string_view what) {
         out.problems.push_back(problem_line(file, line, column, what));
     };
+    if (auto why = not_a_table(text, true)) {
+        report(1, "table", *why);
+        return out;
+    }
     JsonPlaces places = json_places(text);
     TableEvents events(places.numbers);
     if (!nlohmann::json::sax_parse(text, &events)) {
         std::size_t upto = std::min(events.error_at > 0 ? events.error_at - 1 : 0, text.size());
+        char at = upto < text.size() ? text[upto] : '\0';
         report(1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(upto), '\n')),
-               "json", events.error);
+               "json", at == '/' || at == '#' ? "a comment; JSON has none" : events.error);
         return out;
     }
     if (!events.top_is_array) {
@@ -388,10 +468,11 @@ MonthTable read_month_json(std::string_view text, std::string_view file) {
             report(line, "row", "not an object");
             continue;
         }
-        std::vector<const Column*> seen;
+        std::vector<const RecordColumn*> seen;
+        std::vector<Stored> stored;
         weather w{};
         for (const auto& [name, v] : row.fields) {
-            const Column* c = column_named(name);
+            const RecordColumn* c = column_named(name);
             if (!c) {
                 report(line, name.empty() ? std::string("\"\"") : shown_text(name), "unknown column");
                 continue;
@@ -401,14 +482,18 @@ MonthTable read_month_json(std::string_view text, std::string_view file) {
                 continue;
             }
             seen.push_back(c);
-            const char* wrong = nullptr;
-            if (c->kind == Column::text && v.kind != JsonValue::string) wrong = "not a string";
-            else if (c->kind == Column::whole && v.kind != JsonValue::number) wrong = "not a whole number";
-            else if (c->kind == Column::real && v.kind == JsonValue::other) wrong = "not a number";
-            if (wrong) report(line, c->name, wrong);
-            else if (auto why = store(*c, v.text, w)) report(line, c->name, *why);
+            std::optional<std::string> why;
+            if (c->kind == RecordColumn::text && v.kind != JsonValue::string) why = "not a string";
+            else if (c->kind != RecordColumn::text && v.kind == JsonValue::string && !float_word(c->kind, v.text))
+                why = written_as_string(*c, v.text) ? "a number written as a string" : c->kind == RecordColumn::whole ? "not a whole number" : "not a number";
+            else if (c->kind == RecordColumn::whole && v.kind != JsonValue::number) why = "not a whole number";
+            else if (c->kind == RecordColumn::real && v.kind == JsonValue::other) why = "not a number";
+            else why = take(*c, v.text, w, checks);
+            if (why) report(line, c->name, *why);
+            else stored.push_back({c, line});
         }
-        for (const Column& c : kColumns)
+        check_values(w, stored, checks, report);
+        for (const RecordColumn& c : kColumns)
             if (std::find(seen.begin(), seen.end(), &c) == seen.end()) report(line, c.name, "missing column");
         out.days.push_back(w);
     }

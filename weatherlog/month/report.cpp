@@ -1,7 +1,7 @@
 #include "weatherlog/month/report.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
@@ -49,18 +49,11 @@ float total(std::span<const weather> days, float weather::*field) {
     return sum;
 }
 
-[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), fmt, args);
-    va_end(args);
-    out.pop_back();
-    return out;
+// A figure to two places, as printf's %.2lf gives it (nan and inf as such).
+std::string two_places(float v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
 }
 
 }  // namespace
@@ -84,26 +77,48 @@ MonthFigures month_figures(std::span<const weather> days) {
     return f;
 }
 
-std::vector<std::string> report_lines(std::span<const weather> days) {
+std::string ReportRow::value() const { return date.empty() ? figure : figure + " on " + date; }
+
+std::string ReportRow::line() const {
+    std::string out = label + ':';
+    out.resize(std::max(out.size(), static_cast<std::size_t>(at)), ' ');
+    if (figure.size() < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - figure.size(), ' ');
+    return out + value() + '\n';
+}
+
+std::vector<ReportRow> report_rows(std::span<const weather> days) {
     if (days.empty()) return {};
     MonthFigures f = month_figures(days);
     auto date = [&](int day) {
         return day < 0 ? std::string("--/--/--") : field_text(days[static_cast<std::size_t>(day)].date);
     };
-    auto wide = [](float v) { return static_cast<double>(v); };
-    return {
-        format("Low Temperature was:               %d on %s\n", f.low_temp.value, date(f.low_temp.day).c_str()),
-        format("High Temperature was:              %d on %s\n", f.high_temp.value, date(f.high_temp.day).c_str()),
-        format("The Average High Temperature was:  %d\n", f.avg_high),
-        format("The Average Low Temperature was:   %d\n", f.avg_low),
-        format("The Average Humidity was:          %d\n", f.avg_humidity),
-        format("Lowest Barometer Reading was:    %7.2lf on %s\n", wide(f.low_bar.value), date(f.low_bar.day).c_str()),
-        format("Highest Barometer Reading was:   %7.2lf on %s\n", wide(f.high_bar.value), date(f.high_bar.day).c_str()),
-        format("Most Rain Was:                  %7.2lf on %s\n", wide(f.most_rain.value), date(f.most_rain.day).c_str()),
-        format("Total Rain This Month:          %7.2lf\n", wide(f.total_rain)),
-        format("Most Snowfall Was:              %7.2lf on %s\n", wide(f.most_snow.value), date(f.most_snow.day).c_str()),
-        format("Total Snow Fall This Month:     %7.2lf\n", wide(f.total_snow)),
+    // Whole degrees and percents from column 35; amounts in a field of seven from 33 (the
+    // barometer) or 32.
+    auto whole = [](const char* label, std::int16_t v, std::string on = {}) {
+        return ReportRow{label, std::to_string(v), std::move(on), 35, 0};
     };
+    auto amount = [](const char* label, int at, float v, std::string on = {}) {
+        return ReportRow{label, two_places(v), std::move(on), at, 7};
+    };
+    return {
+        whole("Low Temperature was", f.low_temp.value, date(f.low_temp.day)),
+        whole("High Temperature was", f.high_temp.value, date(f.high_temp.day)),
+        whole("The Average High Temperature was", f.avg_high),
+        whole("The Average Low Temperature was", f.avg_low),
+        whole("The Average Humidity was", f.avg_humidity),
+        amount("Lowest Barometer Reading was", 33, f.low_bar.value, date(f.low_bar.day)),
+        amount("Highest Barometer Reading was", 33, f.high_bar.value, date(f.high_bar.day)),
+        amount("Most Rain Was", 32, f.most_rain.value, date(f.most_rain.day)),
+        amount("Total Rain This Month", 32, f.total_rain),
+        amount("Most Snowfall Was", 32, f.most_snow.value, date(f.most_snow.day)),
+        amount("Total Snow Fall This Month", 32, f.total_snow),
+    };
+}
+
+std::vector<std::string> report_lines(std::span<const weather> days) {
+    std::vector<std::string> lines;
+    for (const ReportRow& r : report_rows(days)) lines.push_back(r.line());
+    return lines;
 }
 
 }  // namespace nimbo

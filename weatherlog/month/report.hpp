@@ -28,6 +28,22 @@ struct MonthFigures {
 // The figures of a month of at least one record.
 MonthFigures month_figures(std::span<const weather> days);
 
+// One figure of the report as a label and a value, for the terminal's line and for a page alike.
+struct ReportRow {
+    std::string label;   // "Low Temperature was"
+    std::string figure;  // "12", "30.12"
+    std::string date;    // an extreme's ("12/11/26", "--/--/--" when no record holds it); empty for the others
+    int at = 0;          // the column of the line that the figure's field starts at
+    int width = 0;       // that field's width, the figure at its right
+    // "12 on 12/11/26"
+    std::string value() const;
+    // "Low Temperature was:               12 on 12/11/26\n"
+    std::string line() const;
+};
+
+// The eleven figures of the report in its order; none for an empty month.
+std::vector<ReportRow> report_rows(std::span<const weather> days);
+
 // The eleven report lines, each ending in a newline; none for an empty month.
 std::vector<std::string> report_lines(std::span<const weather> days);
 

@@ -20,29 +20,8 @@
 namespace nimbo {
 namespace {
 
-constexpr std::time_t kStaleSeconds = 3600;
-constexpr int kTempSlots = 8;              // saves of one new month at the same time
 constexpr int kLockWaitMs = 5000;          // longest wait for another save of the file to finish
 constexpr off_t kMostComparedBytes = 1 << 20;  // a file larger than this is compared by its status only
-constexpr const char* kMark = ".nimbolarium-";
-
-int create_new(const char* name) { return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); }
-
-int rename_noreplace_call(const char* from, const char* to) {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-}
-
-std::string directory_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Follows a chain of symbolic links to the path of the file it ends at (which need not exist).
 // Empty when the chain is too long or a link cannot be read.
@@ -69,13 +48,8 @@ std::string full_path(const std::string& target) {
 
 // The name of one of the files a save makes beside the resolved path `path`.
 std::string beside(const std::string& path, const std::string& kind) {
-    return directory_of(path) + "/." + base_of(path) + kMark + kind;
-}
-
-mode_t new_file_mode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    const std::string dir = directory_of(path);
+    return (dir == "/" ? dir : dir + "/") + "." + base_of(path) + kFileMark + kind;
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) { return nimbo::write_all(file_ops.write, fd, bytes.data(), bytes.size()); }
@@ -100,13 +74,7 @@ void sync_directory(const std::string& dir) {
     ::close(fd);
 }
 
-// Removes a file of the save's own naming when it is a regular file of this user and, unless
-// any_age, older than an hour. Anything else of that name is left alone.
-void remove_own(const std::string& name, bool any_age) {
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
-    if (any_age || std::time(nullptr) - st.st_mtime > kStaleSeconds) ::unlink(name.c_str());
-}
+void remove_own(const std::string& name, bool any_age) { remove_leftover(name, any_age); }
 
 struct Target {
     std::string path, dir, base, full;
@@ -118,24 +86,9 @@ struct Target {
 
 // The bytes of the file open on fd, read through its name; empty when they cannot be read.
 std::vector<std::uint8_t> content_of(const Target& t) {
-    std::vector<std::uint8_t> out;
-    if (t.st.st_size > kMostComparedBytes) return out;
-    int fd = ::open(t.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return out;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_dev == t.st.st_dev && st.st_ino == t.st.st_ino) {
-        out.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < out.size()) {
-            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        out.resize(got);
-    }
-    ::close(fd);
-    return out;
+    FileRead got = read_file(t.path, kMostComparedBytes);
+    if (!got.ok() || got.st.st_dev != t.st.st_dev || got.st.st_ino != t.st.st_ino) return {};
+    return std::move(got.bytes);
 }
 
 FileStamp existing_stamp(const Target& t) {
@@ -170,7 +123,7 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
     const std::string partial = beside(t.path, "partial"), backup = beside(t.path, "backup");
     int old = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (old < 0) return failed(r, errno);
-    int copy = file_ops.create(partial.c_str());
+    int copy = file_ops.create(AT_FDCWD, partial.c_str());
     if (copy < 0) {
         int e = errno;
         ::close(old);
@@ -179,7 +132,7 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
     bool copied = copy_file(old, copy, file_ops.write) && file_ops.fsync(copy) == 0;
     int e = errno;
     ::close(old);
-    if (copied && file_ops.rename(partial.c_str(), backup.c_str()) != 0) copied = false, e = errno;
+    if (copied && file_ops.rename(AT_FDCWD, partial.c_str(), backup.c_str()) != 0) copied = false, e = errno;
     if (!copied) {
         ::close(copy);
         ::unlink(partial.c_str());
@@ -204,68 +157,30 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
     return ok ? SaveResult::Stored : failed(r, e);
 }
 
-// The temporary's final step where nothing may be replaced: an atomic rename that refuses, or
-// a link (which refuses as well) and an unlink where the file system has no such rename.
-int put_in_place_new(const char* from, const char* to) {
-    if (file_ops.rename_noreplace(from, to) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
-    if (::link(from, to) != 0) return -1;
-    ::unlink(from);
-    return 0;
-}
-
-// Creates a temporary in the first free one of the month's slots, removing stale ones first.
-int open_temporary(const Target& t, std::string& name) {
-    for (int k = 0; k < kTempSlots; ++k) remove_own(beside(t.path, "tmp-" + std::to_string(k)), false);
-    for (int k = 0; k < kTempSlots; ++k) {
-        name = beside(t.path, "tmp-" + std::to_string(k));
-        int fd = file_ops.create(name.c_str());
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // Writes a temporary beside the target and renames it over. Nothing when the temporary cannot
 // take the old file's owner and group: then the file must be written in place.
 std::optional<SaveResult> save_by_rename(const Target& t, std::span<const std::uint8_t> bytes, bool may_replace,
                                          SaveReport& r) {
-    std::string temp;
-    int fd = open_temporary(t, temp);
-    if (fd < 0) {
-        // Creating a file where the user may not is what an open for writing would refuse.
-        bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
-        if (!t.exists && refused) return SaveResult::CantOpen;
-        return failed(r, errno);
-    }
-    mode_t mode = new_file_mode();
+    ReplaceHow how;
+    how.may_replace = may_replace;
     if (t.exists) {
-        mode = t.st.st_mode & 01777;
-        struct stat mine;
-        bool owner_kept = ::fstat(fd, &mine) == 0 &&
-                          ((mine.st_uid == t.st.st_uid && mine.st_gid == t.st.st_gid) ||
-                           ::fchown(fd, t.st.st_uid, t.st.st_gid) == 0);
-        if (!owner_kept) {
-            file_ops.close(fd);
-            ::unlink(temp.c_str());
-            return std::nullopt;
-        }
+        how.any_mode = true;
+        how.mode = t.st.st_mode & 01777;
+        how.keep_owner = true;
+        how.uid = t.st.st_uid;
+        how.gid = t.st.st_gid;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && file_ops.fsync(fd) == 0;
-    int e = errno;
-    // The descriptor is given up whatever close reports; a failed close fails the save.
-    if (file_ops.close(fd) != 0 && ok) ok = false, e = errno;
-    if (ok) {
-        int put = may_replace ? file_ops.rename(temp.c_str(), t.path.c_str()) : put_in_place_new(temp.c_str(), t.path.c_str());
-        if (put == 0) {
-            sync_directory(t.dir);
-            return SaveResult::Stored;
-        }
-        e = errno;
+    Replaced put = replace_file(t.path, bytes, Durability::flushed, how);
+    switch (put.status) {
+    case Replaced::replaced: return SaveResult::Stored;
+    case Replaced::exists: return SaveResult::Exists;
+    case Replaced::owner_not_kept: return std::nullopt;
+    case Replaced::refused:
+        if (!t.exists) return SaveResult::CantOpen;
+        break;
+    case Replaced::failed: break;
     }
-    ::unlink(temp.c_str());
-    if (!may_replace && e == EEXIST) return SaveResult::Exists;
-    return failed(r, e);
+    return failed(r, put.error);
 }
 
 // Finds the file the name stands for and opens it for writing when it exists. Nothing when it is
@@ -313,27 +228,46 @@ SaveResult save_target(Target& t, std::span<const std::uint8_t> bytes, bool may_
 
 }  // namespace
 
-FileOps system_file_ops() { return FileOps{create_new, ::write, ::fsync, ::close, ::rename, rename_noreplace_call, ::read}; }
-FileOps file_ops = system_file_ops();
-
 FileStamp stamp_of(const std::string& path, const struct stat& st) {
     return FileStamp{path, st.st_dev, st.st_ino, st.st_size,
                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, {}};
 }
 
-FileStamp stamp_open_file(int fd, const char* name) {
-    struct stat st;
+FileStamp stamp_named_file(const char* name, const struct stat& st) {
     std::string target = resolve_links(name);
-    if (target.empty() || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (target.empty() || !S_ISREG(st.st_mode)) return {};
     return stamp_of(full_path(target), st);
+}
+
+std::string backup_beside(const std::string& path) { return beside(path, "backup"); }
+
+std::string backup_of(std::string_view listed) {
+    const std::string tail = std::string(kFileMark) + "backup";
+    if (listed.size() <= 1 + tail.size() || listed.front() != '.' || !listed.ends_with(tail)) return {};
+    return std::string(listed.substr(1, listed.size() - 1 - tail.size()));
 }
 
 std::string kept_backup_of(const char* name) {
     std::string target = resolve_links(name);
     if (target.empty()) return {};
+    auto regular = [](const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
     std::string backup = beside(target, "backup");
-    struct stat st;
-    return ::lstat(backup.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? backup : std::string();
+    if (regular(backup)) return backup;
+    // A save in place by another hard link of the file kept the copy beside that name.
+    struct stat file;
+    if (::stat(target.c_str(), &file) != 0 || file.st_nlink < 2) return {};
+    const std::string dir = directory_of(target);
+    for (const std::string& entry : list_directory(dir)) {
+        const std::string other = backup_of(entry), path = (dir == "/" ? dir : dir + "/") + other;
+        struct stat st;
+        if (!other.empty() && ::stat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino &&
+            regular(beside(path, "backup")))
+            return beside(path, "backup");
+    }
+    return {};
 }
 
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm,
@@ -355,14 +289,14 @@ SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, cons
         FileStamp before = existing_stamp(*t);
         if (confirm && !confirm(before)) return done(SaveResult::NotConfirmed);
         if (!t->exists) return done(save_target(*t, bytes, may_replace, r));
-        if (!lock(*t)) return done(failed(r, EWOULDBLOCK));
+        if (!lock(*t)) return done(SaveResult::Busy);
         struct stat named;
         bool same = ::fstat(t->fd, &t->st) == 0 && ::stat(t->path.c_str(), &named) == 0 &&
                     named.st_dev == t->st.st_dev && named.st_ino == t->st.st_ino;
         if (same && existing_stamp(*t).same_version(before)) return done(save_target(*t, bytes, may_replace, r));
         done(SaveResult::CantWrite);
     }
-    return failed(r, EAGAIN);
+    return SaveResult::Busy;  // saved by another program at every turn
 }
 
 }  // namespace nimbo

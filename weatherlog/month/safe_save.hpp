@@ -8,8 +8,8 @@
 //
 // The files a save makes beside the month NAME carry a mark no month name can have (a name typed
 // at the prompts is at most 14 bytes), and a save removes no other file:
-//   .NAME.nimbolarium-tmp-N     the new content on its way (N is 0..7, one per save at a time);
-//                               left by a killed save, removed by a later one after an hour
+//   .NAME.nimbolarium-tmp-N     the new content on its way, as every replaced file has it
+//                               (platform/core/whole_file.hpp)
 //   .NAME.nimbolarium-partial   a copy of the old content being made for a save in place; left
 //                               by a killed save, removed by the next save of the month
 //   .NAME.nimbolarium-backup    that copy once complete and flushed; left when a save in place was
@@ -23,28 +23,14 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/core/whole_file.hpp"
 #include "weatherlog/month/file_stamp.hpp"
 
 namespace nimbo {
-
-// The file operations a save goes through, and reads of month files and tables. Tests swap single
-// entries to make them fail.
-struct FileOps {
-    int (*create)(const char* name);  // creates and opens a file that must not exist yet, mode 0600
-    ssize_t (*write)(int fd, const void* data, std::size_t size);
-    int (*fsync)(int fd);
-    int (*close)(int fd);
-    int (*rename)(const char* from, const char* to);
-    // A rename that fails with EEXIST rather than replace a file; EINVAL where the file system
-    // cannot do it (the save then links and unlinks instead).
-    int (*rename_noreplace)(const char* from, const char* to);
-    ssize_t (*read)(int fd, void* data, std::size_t size) = ::read;  // also what month and table reads use
-};
-FileOps system_file_ops();
-extern FileOps file_ops;  // what saves use; system_file_ops() unless a test changed it
 
 enum class SaveResult {
     Stored,        // the file now holds the bytes
@@ -52,6 +38,7 @@ enum class SaveResult {
     CantWrite,     // writing failed; SaveReport says what became of the old file
     NotConfirmed,  // the confirmation said no: nothing was touched
     Exists,        // replacing was not allowed and a file is there (or appeared while the save worked)
+    Busy,          // another program held the file's lock past the wait: nothing was written
 };
 
 // What a save found and left, beyond its result.
@@ -74,11 +61,17 @@ using SaveConfirm = std::function<bool(const FileStamp& existing)>;
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm = {},
                      SaveReport* report = nullptr, bool may_replace = true);
 
-// The stamp of the regular file open on fd, which was opened by the name given.
-FileStamp stamp_open_file(int fd, const char* name);
+// The stamp of the regular file with status st, which was opened by the name given.
+FileStamp stamp_named_file(const char* name, const struct stat& st);
 
 // The complete copy of the old content that an unfinished save in place left beside the file
-// name names; empty when there is none.
+// name names, under this name or (for a file of several hard links) another of its names in the
+// same directory; empty when there is none.
 std::string kept_backup_of(const char* name);
+
+// Where a save in place keeps the complete copy of the file at path, and, for a name in a
+// directory's listing that is such a copy, the name of the file it is a copy of (empty otherwise).
+std::string backup_beside(const std::string& path);
+std::string backup_of(std::string_view listed);
 
 }  // namespace nimbo

@@ -20,8 +20,28 @@ constexpr ChartKindInfo kKinds[] = {
 constexpr const char* kKindNames[] = {"high", "low", "humidity", "rain", "snow"};
 constexpr float kBlank = std::numeric_limits<float>::quiet_NaN();
 
-float tenths(std::optional<std::int64_t> v) { return v ? static_cast<float>(static_cast<double>(*v) / 10.0) : kBlank; }
-float hundredths_of(std::optional<std::int64_t> v) { return v ? static_cast<float>(static_cast<double>(*v) / 100.0) : kBlank; }
+// What each kind charts, and to what places: a month's mean reads to the tenth.
+units::Quantity quantity(ChartKind kind) {
+    switch (kind) {
+    case ChartKind::high:
+    case ChartKind::low: return units::Quantity::temperature;
+    case ChartKind::humidity: return units::Quantity::percent;
+    case ChartKind::rain: return units::Quantity::rain;
+    case ChartKind::snow: return units::Quantity::snow;
+    }
+    return units::Quantity::count;
+}
+
+float shown_value(ChartKind kind, const std::optional<units::Exact>& v, units::System system, int least_places) {
+    return v ? static_cast<float>(units::show(quantity(kind), *v, system, least_places).value()) : kBlank;
+}
+
+// The title with the unit after it in metric: "Mean High Temp 2026 (C)"; as it always was in US.
+std::string titled(std::string title, ChartKind kind, units::System system) {
+    const char* label = units::shown_unit(quantity(kind), system).label;
+    if (system == units::System::metric && kind != ChartKind::humidity) title += std::string(" (") + label + ")";
+    return title;
+}
 
 std::string trimmed(std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -42,41 +62,39 @@ bool ChartSeries::any() const {
     return std::any_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
-ChartSeries year_series(const Station& s, int year, ChartKind kind) {
+ChartSeries year_series(const Station& s, int year, ChartKind kind, units::System system) {
     const ChartKindInfo& info = chart_kind_info(kind);
-    ChartSeries c{std::string(info.year_title) + " " + period_text(year), info.value_title, "Month", {}, {}};
-    YearSummary y = year_summary(s, year);
+    ChartSeries c{titled(std::string(info.year_title) + " " + period_text(year), kind, system), info.value_title, "Month", {}, {}};
+    YearSummary y = year_summary(s, year, system);
     for (const YearSummary::Month& m : y.months) {
         c.labels.push_back(month_name(m.month, 3));
         const Summary& f = m.summary;
         switch (kind) {
-        case ChartKind::high: c.values.push_back(tenths(f.mean_high)); break;
-        case ChartKind::low: c.values.push_back(tenths(f.mean_low)); break;
-        case ChartKind::humidity: c.values.push_back(tenths(f.mean_humidity)); break;
-        case ChartKind::rain: c.values.push_back(hundredths_of(f.rain)); break;
-        case ChartKind::snow: c.values.push_back(hundredths_of(f.snow)); break;
+        case ChartKind::high: c.values.push_back(shown_value(kind, f.mean_high, system, 1)); break;
+        case ChartKind::low: c.values.push_back(shown_value(kind, f.mean_low, system, 1)); break;
+        case ChartKind::humidity: c.values.push_back(shown_value(kind, f.mean_humidity, system, 1)); break;
+        case ChartKind::rain: c.values.push_back(shown_value(kind, f.rain, system, 0)); break;
+        case ChartKind::snow: c.values.push_back(shown_value(kind, f.snow, system, 0)); break;
         }
     }
     return c;
 }
 
-ChartSeries month_series(const Station& s, int year, int month, ChartKind kind) {
+ChartSeries month_series(const Station& s, int year, int month, ChartKind kind, units::System system) {
     const ChartKindInfo& info = chart_kind_info(kind);
-    ChartSeries c{trimmed(info.month_title) + " " + period_text(year, month), info.value_title, "Day of Month", {}, {}};
-    MonthSummary m = month_summary(s, year, month);
+    ChartSeries c{titled(trimmed(info.month_title) + " " + period_text(year, month), kind, system), info.value_title,
+                  "Day of Month", {}, {}};
+    MonthSummary m = month_summary(s, year, month, system);
     for (const DayRow& d : m.days) {
         c.labels.push_back(std::to_string(d.date.day));
-        if (!d.kept) {
-            c.values.push_back(kBlank);
-            continue;
-        }
-        auto amount = [](std::optional<std::int32_t> v) { return v ? hundredths_of(*v) : kBlank; };
+        auto of = [&](auto v) { return d.kept ? std::optional(units::Exact{v, 1}) : std::nullopt; };
+        auto amount = [&](std::optional<std::int32_t> v) { return d.kept && v ? std::optional(units::Exact{*v, 1}) : std::nullopt; };
         switch (kind) {
-        case ChartKind::high: c.values.push_back(d.high); break;
-        case ChartKind::low: c.values.push_back(d.low); break;
-        case ChartKind::humidity: c.values.push_back(d.humidity); break;
-        case ChartKind::rain: c.values.push_back(amount(d.rain)); break;
-        case ChartKind::snow: c.values.push_back(amount(d.snow)); break;
+        case ChartKind::high: c.values.push_back(shown_value(kind, of(d.high), system, 0)); break;
+        case ChartKind::low: c.values.push_back(shown_value(kind, of(d.low), system, 0)); break;
+        case ChartKind::humidity: c.values.push_back(shown_value(kind, of(d.humidity), system, 0)); break;
+        case ChartKind::rain: c.values.push_back(shown_value(kind, amount(d.rain), system, 0)); break;
+        case ChartKind::snow: c.values.push_back(shown_value(kind, amount(d.snow), system, 0)); break;
         }
     }
     return c;

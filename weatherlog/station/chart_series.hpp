@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -32,9 +33,10 @@ struct ChartSeries {
 };
 
 // 12 columns Jan..Dec: the monthly mean high, low or humidity, or the total rain or snow.
-ChartSeries year_series(const Station& s, int year, ChartKind kind);
+// In the system's units, the title naming a metric unit ("Mean High Temp 2026 (C)").
+ChartSeries year_series(const Station& s, int year, ChartKind kind, units::System system = units::System::us);
 // One column per calendar day of the month, by date.
-ChartSeries month_series(const Station& s, int year, int month, ChartKind kind);
+ChartSeries month_series(const Station& s, int year, int month, ChartKind kind, units::System system = units::System::us);
 // A month file's slots 0 to 30, labelled 1 to 31, whatever its count says.
 ChartSeries file_series(const weather (&slots)[kSlots], ChartKind kind);
 

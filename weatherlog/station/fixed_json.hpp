@@ -7,8 +7,9 @@
 namespace nimbo::station {
 
 inline nlohmann::ordered_json fixed_json(std::int64_t units, int places) {
-    return places == 0 ? nlohmann::ordered_json(units)
-                       : nlohmann::ordered_json(static_cast<double>(units) / (places == 1 ? 10.0 : 100.0));
+    double scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    return places == 0 ? nlohmann::ordered_json(units) : nlohmann::ordered_json(static_cast<double>(units) / scale);
 }
 
 }  // namespace nimbo::station

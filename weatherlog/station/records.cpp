@@ -8,14 +8,19 @@ namespace {
 
 // Keeps the greatest (or least) value met so far, the earliest holder on ties.
 template <class R, class Where>
-void take(std::optional<R>& best, std::int64_t v, bool greatest, Where where) {
-    if (!best || (greatest ? v > best->value : v < best->value)) {
+void take(std::optional<R>& best, units::Exact v, bool greatest, Where where) {
+    std::strong_ordering c = best ? units::compare(v, best->value) : std::strong_ordering::equal;
+    if (!best || (greatest ? c > 0 : c < 0)) {
         best = R{};
         best->value = v;
         where(*best);
-    } else if (v == best->value) {
+    } else if (c == 0) {
         ++best->ties;
     }
+}
+template <class R, class Where>
+void take(std::optional<R>& best, std::int64_t v, bool greatest, Where where) {
+    take(best, units::Exact{v, 1}, greatest, where);
 }
 
 void add_day(Records& r, const Date& d, const Observation& o) {
@@ -68,20 +73,20 @@ StationRecords station_records(const Station& s) {
 }
 
 const std::array<RecordKind, 12>& record_kinds() {
-    using enum RecordUnit;
+    using enum units::Quantity;
     static constexpr std::array<RecordKind, 12> kKinds = {{
-        {"highest_high", "Highest high", "", 0, degrees, &Records::highest_high, nullptr},
-        {"lowest_high", "Lowest high", "", 0, degrees, &Records::lowest_high, nullptr},
-        {"highest_low", "Highest low", "", 0, degrees, &Records::highest_low, nullptr},
-        {"lowest_low", "Lowest low", "", 0, degrees, &Records::lowest_low, nullptr},
-        {"rain_day", "Most rain in a day", "", 2, inches, &Records::rain_day, nullptr},
-        {"snow_day", "Most snow in a day", "", 2, inches, &Records::snow_day, nullptr},
-        {"barometer_high", "Highest barometer", "", 2, inches_of_mercury, &Records::barometer_high, nullptr},
-        {"barometer_low", "Lowest barometer", "", 2, inches_of_mercury, &Records::barometer_low, nullptr},
-        {"wettest_month", "Wettest month", "", 2, inches, nullptr, &Records::wettest_month},
-        {"driest_month", "Driest month", "", 2, inches, nullptr, &Records::driest_month},
-        {"warmest_month", "Warmest month", " (mean)", 1, degrees, nullptr, &Records::warmest_month},
-        {"coldest_month", "Coldest month", " (mean)", 1, degrees, nullptr, &Records::coldest_month},
+        {"highest_high", "Highest high", "", temperature, 0, &Records::highest_high, nullptr},
+        {"lowest_high", "Lowest high", "", temperature, 0, &Records::lowest_high, nullptr},
+        {"highest_low", "Highest low", "", temperature, 0, &Records::highest_low, nullptr},
+        {"lowest_low", "Lowest low", "", temperature, 0, &Records::lowest_low, nullptr},
+        {"rain_day", "Most rain in a day", "", rain, 0, &Records::rain_day, nullptr},
+        {"snow_day", "Most snow in a day", "", snow, 0, &Records::snow_day, nullptr},
+        {"barometer_high", "Highest barometer", "", pressure, 0, &Records::barometer_high, nullptr},
+        {"barometer_low", "Lowest barometer", "", pressure, 0, &Records::barometer_low, nullptr},
+        {"wettest_month", "Wettest month", "", rain, 0, nullptr, &Records::wettest_month},
+        {"driest_month", "Driest month", "", rain, 0, nullptr, &Records::driest_month},
+        {"warmest_month", "Warmest month", " (mean)", temperature, 1, nullptr, &Records::warmest_month},
+        {"coldest_month", "Coldest month", " (mean)", temperature, 1, nullptr, &Records::coldest_month},
     }};
     return kKinds;
 }
@@ -94,6 +99,10 @@ std::optional<HeldRecord> held(const Records& r, const RecordKind& k) {
         return HeldRecord{m->value, m->year, m->month, std::nullopt, m->ties};
     }
     return std::nullopt;
+}
+
+units::Shown shown(const RecordKind& k, const HeldRecord& h, units::System system) {
+    return units::show(k.quantity, h.value, system, k.least_places);
 }
 
 }  // namespace nimbo::station

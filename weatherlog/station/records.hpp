@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {
@@ -13,13 +14,13 @@ namespace nimbo::station {
 constexpr int kFullMonth = 20;
 
 struct DayRecord {
-    std::int64_t value = 0;  // whole degrees, or hundredths for rain, snow and barometer
+    units::Exact value;  // whole degrees F, or hundredths for rain, snow and barometer
     Date date;
     int ties = 0;  // other days with the same value
 };
 
 struct MonthRecord {
-    std::int64_t value = 0;  // hundredths for rain, tenths for the mean
+    units::Exact value;  // hundredths for rain, degrees F for the mean (exact: the months rank by it)
     int year = 0, month = 0;
     int ties = 0;
 };
@@ -39,15 +40,14 @@ struct StationRecords {
 StationRecords station_records(const Station& s);
 
 // Each record in the records' order (the day records, then the month records), as every form of
-// them names it: its JSON name, its name, the note the records text adds to the name, how its
-// value reads (0 places: whole units, 1: tenths, 2: hundredths) and its unit.
-enum class RecordUnit { degrees, inches, inches_of_mercury };
+// them names it: its JSON name, its name, the note the records text adds to the name, its
+// quantity and the least places it reads to (a mean reads to the tenth).
 struct RecordKind {
     const char* key;   // "highest_high"
     const char* name;  // "Highest high"
     const char* note;  // "" or " (mean)"
-    int places;
-    RecordUnit unit;
+    units::Quantity quantity;
+    int least_places;
     std::optional<DayRecord> Records::*day;      // the record when it is a day's, else null
     std::optional<MonthRecord> Records::*month;  // the record when it is a month's, else null
 };
@@ -55,11 +55,13 @@ const std::array<RecordKind, 12>& record_kinds();
 
 // A record as held, a day's or a month's alike (a month's has no date).
 struct HeldRecord {
-    std::int64_t value = 0;
+    units::Exact value;
     int year = 0, month = 0;
     std::optional<Date> date;
     int ties = 0;
 };
 std::optional<HeldRecord> held(const Records& r, const RecordKind& k);
+// A record's value as shown in the system's units.
+units::Shown shown(const RecordKind& k, const HeldRecord& h, units::System system);
 
 }  // namespace nimbo::station

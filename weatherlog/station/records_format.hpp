@@ -1,12 +1,18 @@
-// The station's records as text and as JSON: {"all": {...}, "months": {"01": {...}, ...}}.
+// The station's records as text, as JSON ({"all": {...}, "months": {"01": {...}, ...}}) and as CSV.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "weatherlog/station/records.hpp"
 
 namespace nimbo::station {
 
-std::string records_text(const StationRecords& r, const std::string& station);
-std::string records_json(const StationRecords& r);
+// In the system's units; the JSON says which in its "units".
+std::string records_text(const StationRecords& r, const std::string& station, units::System system = units::System::us);
+std::string records_json(const StationRecords& r, units::System system = units::System::us);
+// scope,record,value,date,ties: a row per record, scope "all" or the month "01".."12", record its
+// JSON name, date the day (2026-12-01) or the month (2026-12) that holds it; a record nothing
+// holds has only its scope and name.
+std::string records_csv(const StationRecords& r, units::System system = units::System::us, std::string_view line_end = "\n");
 
 }  // namespace nimbo::station

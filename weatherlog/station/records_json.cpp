@@ -11,28 +11,29 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json record(const std::optional<HeldRecord>& h, int places) {
+Json record(const RecordKind& k, const std::optional<HeldRecord>& h, units::System system) {
     if (!h) return Json(nullptr);
-    if (h->date) return Json{{"value", fixed_json(h->value, places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
-    return Json{{"value", fixed_json(h->value, places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
+    units::Shown v = shown(k, *h, system);
+    if (h->date) return Json{{"value", fixed_json(v.steps, v.places)}, {"date", iso_date(*h->date)}, {"ties", h->ties}};
+    return Json{{"value", fixed_json(v.steps, v.places)}, {"month", period_text(h->year, h->month)}, {"ties", h->ties}};
 }
 
-Json records_object(const Records& r) {
+Json records_object(const Records& r, units::System system) {
     Json j = Json::object();
-    for (const RecordKind& k : record_kinds()) j[k.key] = record(held(r, k), k.places);
+    for (const RecordKind& k : record_kinds()) j[k.key] = record(k, held(r, k), system);
     return j;
 }
 
 }  // namespace
 
-std::string records_json(const StationRecords& r) {
+std::string records_json(const StationRecords& r, units::System system) {
     Json months = Json::object();
     for (int m = 1; m <= 12; ++m) {
         char key[4];
         std::snprintf(key, sizeof key, "%02d", m);
-        months[key] = records_object(r.months[static_cast<std::size_t>(m - 1)]);
+        months[key] = records_object(r.months[static_cast<std::size_t>(m - 1)], system);
     }
-    Json j = {{"all", records_object(r.all)}, {"months", std::move(months)}};
+    Json j = {{"units", units::system_name(system)}, {"all", records_object(r.all, system)}, {"months", std::move(months)}};
     return j.dump(2) + "\n";
 }
 

@@ -21,14 +21,12 @@ std::string row(const std::string& name, const std::string& value, const char* u
     return out + "\n";
 }
 
-const char* unit_text(RecordUnit unit) { return unit == RecordUnit::degrees ? "F" : "in"; }
-
-std::string section(const Records& r) {
+std::string section(const Records& r, units::System system) {
     std::string out;
     for (const RecordKind& k : record_kinds()) {
         const std::string name = std::string(k.name) + k.note;
         if (std::optional<HeldRecord> h = held(r, k))
-            out += row(name, fixed_text(h->value, k.places), unit_text(k.unit),
+            out += row(name, shown(k, *h, system).text(), units::shown_unit(k.quantity, system).label,
                        h->date ? iso_date(*h->date) : period_text(h->year, h->month), h->ties);
         else
             out += row(name, "--", "", "", 0);
@@ -38,11 +36,11 @@ std::string section(const Records& r) {
 
 }  // namespace
 
-std::string records_text(const StationRecords& r, const std::string& station) {
+std::string records_text(const StationRecords& r, const std::string& station, units::System system) {
     std::string out = "CLIMATOLOGICAL RECORDS\nSTATION: " + station + "\n";
     out += "Months count toward the month records with at least " + std::to_string(kFullMonth) + " days of records.\n\n";
-    out += "ALL MONTHS\n" + section(r.all);
-    for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)]);
+    out += "ALL MONTHS\n" + section(r.all, system);
+    for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)], system);
     return out;
 }
 

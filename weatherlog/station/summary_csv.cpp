@@ -5,8 +5,6 @@ namespace nimbo::station {
 
 namespace {
 
-constexpr const char* kDayHeader = "date,high,low,mean,hdd,cdd,rain,snow,barometer,humidity,wind,speed,cover";
-
 class Row {
 public:
     Row& add(std::string field) {
@@ -15,11 +13,6 @@ public:
         text_ += field;
         return *this;
     }
-    Row& fixed(std::optional<std::int64_t> v, int places) { return add(v ? fixed_text(*v, places) : ""); }
-    Row& dated(const std::optional<DatedValue>& v, int places) {
-        fixed(v ? std::optional(v->value) : std::nullopt, places);
-        return add(v && v->date ? iso_date(*v->date) : "");
-    }
     std::string line(std::string_view end) const { return text_ + std::string(end); }
 
 private:
@@ -27,46 +20,53 @@ private:
     bool first_ = true;
 };
 
-// The summary's fields, a dated one as two columns: NAME and NAME_date.
-std::string summary_header() {
+// A column's head: its key in US units (as the JSON names it); in metric its heading and unit,
+// "High C", "Rain mm".
+std::string head(const char* key, const char* heading, units::Quantity q, units::System system) {
+    if (system == units::System::us) return key;
+    std::string label = units::shown_unit(q, system).label;
+    return csv_field(label.empty() ? std::string(heading) : std::string(heading) + " " + label);
+}
+
+// The summary's fields, a dated one as two columns: NAME and NAME_date ("Highest date").
+std::string summary_header(units::System system) {
     Row r;
-    for (const SummaryField& f : summary_fields()) {
-        r.add(f.key);
-        if (f.dated) r.add(std::string(f.key) + "_date");
+    for (const SummaryField& f : summary_fields(system)) {
+        r.add(head(f.key, f.heading, f.quantity, system));
+        if (f.dated)
+            r.add(system == units::System::us ? std::string(f.key) + "_date" : csv_field(std::string(f.heading) + " date"));
     }
     return r.line("");
 }
 
 void add_summary(Row& r, const Summary& s) {
-    for (const SummaryField& f : summary_fields()) {
+    for (const SummaryField& f : summary_fields(s.system)) {
         std::optional<DatedValue> v = f.of(s);
-        if (f.dated) r.dated(v, f.places);
-        else r.fixed(v ? std::optional(v->value) : std::nullopt, f.places);
+        r.add(v ? shown(f, *v, s.system).text() : "");
+        if (f.dated) r.add(v && v->date ? iso_date(*v->date) : "");
     }
 }
 
 }  // namespace
 
 std::string summary_csv(const MonthSummary& m, std::string_view line_end) {
-    std::string out = std::string(kDayHeader) + std::string(line_end);
+    const units::System system = m.summary.system;
+    Row header;
+    header.add(system == units::System::us ? "date" : "Date");
+    for (const DayField& f : day_fields()) header.add(head(f.key, f.heading, f.quantity, system));
+    std::string out = header.line(line_end);
     for (const DayRow& d : m.days) {
         Row r;
         r.add(iso_date(d.date));
-        if (d.kept) {
-            auto amount = [](std::optional<std::int32_t> v) { return v ? std::optional<std::int64_t>(*v) : std::nullopt; };
-            r.add(std::to_string(d.high)).add(std::to_string(d.low)).fixed(d.mean, 1).fixed(d.hdd, 1).fixed(d.cdd, 1);
-            r.fixed(amount(d.rain), 2).fixed(amount(d.snow), 2).fixed(amount(d.bar), 2);
-            r.add(std::to_string(d.humidity)).add(csv_field(d.wind)).add(std::to_string(d.speed)).add(std::to_string(d.cover));
-        } else {
-            for (int k = 0; k < 12; ++k) r.add("");
-        }
+        for (const DayField& f : day_fields()) r.add(f.text ? csv_field(day_text(f, d, system)) : day_text(f, d, system));
         out += r.line(line_end);
     }
     return out;
 }
 
 std::string summary_csv(const YearSummary& y, std::string_view line_end) {
-    std::string out = "period," + summary_header() + std::string(line_end);
+    const units::System system = y.summary.system;
+    std::string out = (system == units::System::us ? "period," : "Period,") + summary_header(system) + std::string(line_end);
     for (const YearSummary::Month& m : y.months) {
         Row r;
         r.add(period_text(y.year, m.month));

@@ -9,12 +9,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+Json shown_json(const units::Shown& v) { return fixed_json(v.steps, v.places); }
+
 void add_summary(Json& j, const Summary& s) {
-    for (const SummaryField& f : summary_fields()) {
+    for (const SummaryField& f : summary_fields(s.system)) {
         std::optional<DatedValue> v = f.of(s);
         if (!v) j[f.key] = nullptr;
-        else if (!f.dated) j[f.key] = fixed_json(v->value, f.places);
-        else j[f.key] = Json{{"value", fixed_json(v->value, f.places)}, {"date", v->date ? Json(iso_date(*v->date)) : Json(nullptr)}};
+        else if (!f.dated) j[f.key] = shown_json(shown(f, *v, s.system));
+        else j[f.key] = Json{{"value", shown_json(shown(f, *v, s.system))}, {"date", v->date ? Json(iso_date(*v->date)) : Json(nullptr)}};
     }
 }
 
@@ -24,23 +26,17 @@ Json summary_object(const Summary& s) {
     return j;
 }
 
-Json day_object(const DayRow& d) {
+Json day_object(const DayRow& d, units::System system) {
     Json j = Json::object();
     j["date"] = iso_date(d.date);
-    auto kept = [&](Json v) { return d.kept ? v : Json(nullptr); };
-    auto amount = [&](std::optional<std::int32_t> v) { return d.kept && v ? fixed_json(*v, 2) : Json(nullptr); };
-    j["high"] = kept(d.high);
-    j["low"] = kept(d.low);
-    j["mean"] = kept(fixed_json(d.mean, 1));
-    j["hdd"] = kept(fixed_json(d.hdd, 1));
-    j["cdd"] = kept(fixed_json(d.cdd, 1));
-    j["rain"] = amount(d.rain);
-    j["snow"] = amount(d.snow);
-    j["barometer"] = amount(d.bar);
-    j["humidity"] = kept(d.humidity);
-    j["wind"] = kept(d.wind);
-    j["speed"] = kept(d.speed);
-    j["cover"] = kept(d.cover);
+    for (const DayField& f : day_fields()) {
+        if (f.text) {
+            j[f.key] = d.kept ? Json(f.text(d)) : Json(nullptr);
+            continue;
+        }
+        std::optional<units::Exact> v = f.of(d);
+        j[f.key] = v ? shown_json(units::show(f.quantity, *v, system, f.least_places)) : Json(nullptr);
+    }
     return j;
 }
 
@@ -48,8 +44,11 @@ Json day_object(const DayRow& d) {
 
 std::string summary_json(const MonthSummary& m) {
     Json days = Json::array();
-    for (const DayRow& d : m.days) days.push_back(day_object(d));
-    Json j = {{"period", period_text(m.year, m.month)}, {"days", std::move(days)}, {"summary", summary_object(m.summary)}};
+    for (const DayRow& d : m.days) days.push_back(day_object(d, m.summary.system));
+    Json j = {{"units", units::system_name(m.summary.system)},
+              {"period", period_text(m.year, m.month)},
+              {"days", std::move(days)},
+              {"summary", summary_object(m.summary)}};
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -60,7 +59,10 @@ std::string summary_json(const YearSummary& y) {
         add_summary(one, m.summary);
         months.push_back(std::move(one));
     }
-    Json j = {{"period", period_text(y.year)}, {"months", std::move(months)}, {"summary", summary_object(y.summary)}};
+    Json j = {{"units", units::system_name(y.summary.system)},
+              {"period", period_text(y.year)},
+              {"months", std::move(months)},
+              {"summary", summary_object(y.summary)}};
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
