@@ -19,22 +19,22 @@ using namespace nimbo;
 
 namespace {
 
-std::string shown(weather& w, const Column& c) {
+std::string shown(weather& w, const RecordColumn& c) {
     std::span<char> f = c.chars(w);
     return shown_text(std::string_view(f.data(), strnlen(f.data(), f.size())));
 }
 
 bool same_value(const weather& a, const weather& b) {
     weather x = a, y = b;
-    for (const Column& c : kColumns) {
+    for (const RecordColumn& c : kColumns) {
         switch (c.kind) {
-        case Column::text:
+        case RecordColumn::text:
             if (shown(x, c) != shown(y, c)) return false;
             break;
-        case Column::whole:
+        case RecordColumn::whole:
             if (*c.number(x) != *c.number(y)) return false;
             break;
-        case Column::real: {
+        case RecordColumn::real: {
             float u = *c.fraction(x), v = *c.fraction(y);
             // Not-a-number shows by its sign only.
             bool same = std::isnan(u) ? std::isnan(v) && std::signbit(u) == std::signbit(v)
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!decode_month(bytes, count, slots)) fuzz::fail("a month of 0..32 records was refused", input);
     std::vector<weather> days(slots, slots + count);
     for (weather& w : days)
-        for (const Column& c : kColumns)
-            if (c.kind == Column::text) c.chars(w).back() = '\0';
+        for (const RecordColumn& c : kColumns)
+            if (c.kind == RecordColumn::text) c.chars(w).back() = '\0';
 
     const std::string csv = month_csv(days);
     const std::string json = month_json(days);
@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What a JSON reader takes from it is the text the screens show.
     nlohmann::json parsed = nlohmann::json::parse(json);
     for (std::size_t i = 0; i < days.size(); ++i)
-        for (const Column& c : kColumns)
-            if (c.kind == Column::text)
+        for (const RecordColumn& c : kColumns)
+            if (c.kind == RecordColumn::text)
                 fuzz::check(parsed[i][std::string(c.name)].get<std::string>() == shown(days[i], c),
                             "JSON holds another text", input);
     return 0;

@@ -7,6 +7,11 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# The program once more with link-time optimisation, which sees every type across the files: a
+# name given two different definitions (the one-definition rule) stops the build. Only the program
+# is built, so this takes well under a minute.
+cmake -S . -B build-lto -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-flto=auto -Werror=odr" >/dev/null
+cmake --build build-lto -j"$jobs" --target nimbolarium
 # Fuzz each target for a bounded time (clang's libFuzzer).
 FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON >/dev/null

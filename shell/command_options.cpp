@@ -8,6 +8,7 @@
 #include "platform/core/cp437.hpp"
 #include "platform/core/whole_file.hpp"
 #include "shell/month_commands.hpp"
+#include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/month/safe_save.hpp"
 #include "weatherlog/month/weather.hpp"
@@ -20,7 +21,7 @@ bool month_name(std::string_view name) {
 
 void add_month_argument(CLI::App& cmd, std::string& month, const std::string& description) {
     auto check = [](const std::string& v) {
-        return month_name(v) ? std::string() : "'" + shown_text(v) + "' is not a month name, one word of at most 14 bytes";
+        return month_name(v) ? std::string() : "'" + shown_argument(v) + "' is not a month name, one word of at most 14 bytes";
     };
     cmd.add_option("MONTH", month, description)->required()->type_name("")->check(CLI::Validator(check, "", "month name"));
 }
@@ -32,7 +33,7 @@ void add_choice_option(CLI::App& cmd, const std::string& name, std::string& valu
     auto known = [choices, names](const std::string& v) {
         for (const std::string& c : choices)
             if (v == c) return std::string();
-        return v + " is not one of " + names;
+        return shown_argument(v) + " is not one of " + names;
     };
     cmd.add_option(name, value, description)->type_name(names)->check(CLI::Validator(known, "", "choice"));
 }

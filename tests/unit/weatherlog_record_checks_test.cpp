@@ -64,7 +64,7 @@ TEST(RecordChecks, ImpossibleValuesAreNamedByTheirColumn) {
             got.push_back(std::string(p.column) + ": " + p.what);
             // Every problem names columns the tables have.
             auto known = [](std::string_view name) {
-                return std::any_of(kColumns.begin(), kColumns.end(), [&](const Column& k) { return k.name == name; });
+                return std::any_of(kColumns.begin(), kColumns.end(), [&](const RecordColumn& k) { return k.name == name; });
             };
             EXPECT_TRUE(known(p.column)) << p.column;
             EXPECT_TRUE(p.against.empty() || known(p.against)) << p.against;

@@ -13,7 +13,7 @@
 
 namespace nimbo {
 
-struct Column {
+struct RecordColumn {
     using Kind = FieldKind;
     static constexpr Kind text = FieldKind::text, whole = FieldKind::whole, real = FieldKind::real;
     std::string_view name;
@@ -32,15 +32,15 @@ template <auto M>
 float* fraction(weather& w) { return &(w.*M); }
 
 template <auto M>
-constexpr Column column(const RecordField<M>& f) {
+constexpr RecordColumn column(const RecordField<M>& f) {
     if constexpr (RecordField<M>::kind == FieldKind::text) return {f.name, f.kind, chars<M>, nullptr, nullptr};
     else if constexpr (RecordField<M>::kind == FieldKind::whole) return {f.name, f.kind, nullptr, number<M>, nullptr};
     else return {f.name, f.kind, nullptr, nullptr, fraction<M>};
 }
 }  // namespace column_detail
 
-inline constexpr std::array<Column, kRecordFieldCount> kColumns =
-    std::apply([](const auto&... f) { return std::array<Column, kRecordFieldCount>{column_detail::column(f)...}; },
+inline constexpr std::array<RecordColumn, kRecordFieldCount> kColumns =
+    std::apply([](const auto&... f) { return std::array<RecordColumn, kRecordFieldCount>{column_detail::column(f)...}; },
                kRecordFields);
 
 }  // namespace nimbo

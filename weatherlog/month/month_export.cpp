@@ -15,15 +15,15 @@ namespace {
 // Calls f(column, text, is_string) for each field of a record, in column order.
 template <class F>
 void each_value(weather w, F f) {
-    for (const Column& c : kColumns) {
+    for (const RecordColumn& c : kColumns) {
         switch (c.kind) {
-        case Column::text: {
+        case RecordColumn::text: {
             std::span<char> field = c.chars(w);
             f(c, shown_text(std::string_view(field.data(), strnlen(field.data(), field.size()))), true);
             break;
         }
-        case Column::whole: f(c, std::to_string(*c.number(w)), false); break;
-        case Column::real: {
+        case RecordColumn::whole: f(c, std::to_string(*c.number(w)), false); break;
+        case RecordColumn::real: {
             float v = *c.fraction(w);
             f(c, float_text(v), !std::isfinite(v));
             break;
@@ -52,14 +52,14 @@ std::string float_text(float v) {
 
 std::string month_csv(std::span<const weather> days, std::string_view line_end) {
     std::string out;
-    for (const Column& c : kColumns) {
+    for (const RecordColumn& c : kColumns) {
         if (!out.empty()) out += ',';
         out += c.name;
     }
     out += line_end;
     for (const weather& day : days) {
         bool first = true;
-        each_value(day, [&](const Column&, const std::string& text, bool) {
+        each_value(day, [&](const RecordColumn&, const std::string& text, bool) {
             if (!first) out += ',';
             first = false;
             out += csv_field(text);
@@ -76,7 +76,7 @@ std::string month_json(std::span<const weather> days) {
     for (const weather& day : days) {
         out += out.size() == 1 ? "\n  {" : ",\n  {";
         bool first = true;
-        each_value(day, [&](const Column& c, const std::string& text, bool is_string) {
+        each_value(day, [&](const RecordColumn& c, const std::string& text, bool is_string) {
             if (!first) out += ", ";
             first = false;
             out += nlohmann::json(c.name).dump();

@@ -128,8 +128,8 @@ std::string problem_line(std::string_view file, int line, std::string_view colum
     return std::string(file) + ":" + std::to_string(line) + ": " + std::string(column) + ": " + std::string(what);
 }
 
-const Column* column_named(std::string_view name) {
-    for (const Column& c : kColumns)
+const RecordColumn* column_named(std::string_view name) {
+    for (const RecordColumn& c : kColumns)
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -144,9 +144,9 @@ bool valid_utf8(std::string_view s) {
 }
 
 // Stores a field's text in the record, or says why it cannot be stored.
-std::optional<std::string> store(const Column& c, const std::string& text, weather& w) {
+std::optional<std::string> store(const RecordColumn& c, const std::string& text, weather& w) {
     switch (c.kind) {
-    case Column::text: {
+    case RecordColumn::text: {
         std::span<char> field = c.chars(w);
         if (text.find('\0') != std::string::npos) return "holds a zero byte";
         if (!valid_utf8(text)) return "not valid UTF-8";
@@ -161,7 +161,7 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
         std::memcpy(field.data(), fitted->data(), fitted->size());
         return std::nullopt;
     }
-    case Column::whole: {
+    case RecordColumn::whole: {
         int v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return "not a whole number";
@@ -169,7 +169,7 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
         *c.number(w) = static_cast<std::int16_t>(v);
         return std::nullopt;
     }
-    case Column::real: {
+    case RecordColumn::real: {
         float v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return "not a number";
@@ -183,13 +183,13 @@ std::optional<std::string> store(const Column& c, const std::string& text, weath
 
 // A column stored in a record, and the line its value stands on.
 struct Stored {
-    const Column* column;
+    const RecordColumn* column;
     int line;
 };
 
 // Stores a field's text as store() does, a date first checked as a date (it may be written in
 // a form longer than its field) unless the values are taken as they stand.
-std::optional<std::string> take(const Column& c, const std::string& text, weather& w, ValueChecks checks) {
+std::optional<std::string> take(const RecordColumn& c, const std::string& text, weather& w, ValueChecks checks) {
     if (checks == ValueChecks::checked && c.name == "date")
         if (auto why = date_problem(text)) return why;
     return store(c, text, w);
@@ -250,10 +250,10 @@ MonthTable read_month_csv(std::string_view text, std::string_view file, ValueChe
         report(header.line, "header", "a comment line; the first line names the columns");
         return out;
     }
-    std::vector<const Column*> at(header.fields.size(), nullptr);
+    std::vector<const RecordColumn*> at(header.fields.size(), nullptr);
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const Field& f = header.fields[i];
-        const Column* c = column_named(f.text);
+        const RecordColumn* c = column_named(f.text);
         if (!c)
             report(f.line, f.text.empty() ? nth(i) : shown_text(f.text), "unknown column");
         else if (std::find(at.begin(), at.end(), c) != at.end())
@@ -261,7 +261,7 @@ MonthTable read_month_csv(std::string_view text, std::string_view file, ValueChe
         else
             at[i] = c;
     }
-    for (const Column& c : kColumns)
+    for (const RecordColumn& c : kColumns)
         if (std::find(at.begin(), at.end(), &c) == at.end()) report(header.line, c.name, "missing column");
 
     auto name_of = [&](std::size_t i) { return i < at.size() && at[i] ? std::string(at[i]->name) : nth(i); };
@@ -356,12 +356,12 @@ struct JsonRow {
 };
 
 // The words export writes for a real that is not a number as JSON has them, as strings.
-bool float_word(Column::Kind kind, std::string_view text) {
-    return kind == Column::real && (text == "nan" || text == "-nan" || text == "inf" || text == "-inf");
+bool float_word(RecordColumn::Kind kind, std::string_view text) {
+    return kind == RecordColumn::real && (text == "nan" || text == "-nan" || text == "inf" || text == "-inf");
 }
 
 // Whether a string holds what the column would take as a number.
-bool written_as_string(const Column& c, const std::string& text) {
+bool written_as_string(const RecordColumn& c, const std::string& text) {
     weather scratch{};
     return !store(c, text, scratch);
 }
@@ -468,11 +468,11 @@ MonthTable read_month_json(std::string_view text, std::string_view file, ValueCh
             report(line, "row", "not an object");
             continue;
         }
-        std::vector<const Column*> seen;
+        std::vector<const RecordColumn*> seen;
         std::vector<Stored> stored;
         weather w{};
         for (const auto& [name, v] : row.fields) {
-            const Column* c = column_named(name);
+            const RecordColumn* c = column_named(name);
             if (!c) {
                 report(line, name.empty() ? std::string("\"\"") : shown_text(name), "unknown column");
                 continue;
@@ -483,17 +483,17 @@ MonthTable read_month_json(std::string_view text, std::string_view file, ValueCh
             }
             seen.push_back(c);
             std::optional<std::string> why;
-            if (c->kind == Column::text && v.kind != JsonValue::string) why = "not a string";
-            else if (c->kind != Column::text && v.kind == JsonValue::string && !float_word(c->kind, v.text))
-                why = written_as_string(*c, v.text) ? "a number written as a string" : c->kind == Column::whole ? "not a whole number" : "not a number";
-            else if (c->kind == Column::whole && v.kind != JsonValue::number) why = "not a whole number";
-            else if (c->kind == Column::real && v.kind == JsonValue::other) why = "not a number";
+            if (c->kind == RecordColumn::text && v.kind != JsonValue::string) why = "not a string";
+            else if (c->kind != RecordColumn::text && v.kind == JsonValue::string && !float_word(c->kind, v.text))
+                why = written_as_string(*c, v.text) ? "a number written as a string" : c->kind == RecordColumn::whole ? "not a whole number" : "not a number";
+            else if (c->kind == RecordColumn::whole && v.kind != JsonValue::number) why = "not a whole number";
+            else if (c->kind == RecordColumn::real && v.kind == JsonValue::other) why = "not a number";
             else why = take(*c, v.text, w, checks);
             if (why) report(line, c->name, *why);
             else stored.push_back({c, line});
         }
         check_values(w, stored, checks, report);
-        for (const Column& c : kColumns)
+        for (const RecordColumn& c : kColumns)
             if (std::find(seen.begin(), seen.end(), &c) == seen.end()) report(line, c.name, "missing column");
         out.days.push_back(w);
     }
