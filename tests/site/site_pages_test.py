@@ -115,8 +115,12 @@ def json_of(station, *args):
 
 
 def check_site(station, out):
+    bad = fixture.unescaped(out)
+    problems.extend(bad)
     roots = {}
     for page in pages(out):
+        if any(b.startswith(page + ': ') for b in bad):
+            continue
         if page.endswith('.html'):
             data, root = parse(os.path.join(out, page))
             validate(out, page, data, root)

@@ -42,7 +42,7 @@ TEST(SiteText, NothingStoredBecomesMarkup) {
         {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
         {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored), c.page) << c.stored;
+    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored).str(), c.page) << c.stored;
 }
 
 // A console font of blank glyphs: the chart's picture then holds only its lines and columns.
@@ -88,7 +88,7 @@ TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
     chartenv env;
     month_chart_env(env, "Monthly High Temp", "High Temp");
 
-    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"});
+    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"}).str();
     ASSERT_FALSE(svg.empty());
     Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
     ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
@@ -128,7 +128,7 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
     chartenv env;
     month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
-    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"});
+    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"}).str();
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
                         "aria-labelledby=\"rain-t rain-d\"",
                         0),
@@ -139,8 +139,8 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
     EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
     EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
-    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}), "");
-    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}), "");  // a label for every value
+    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}).str(), "");
+    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}).str(), "");  // a label for every value
 }
 
 // A fresh folder for one test's files.
