@@ -27,7 +27,7 @@ MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots
     case FileRead::missing:
     case FileRead::cant_open: return {MonthRead::cant_open, std::strerror(file.error)};
     case FileRead::not_regular: return {MonthRead::not_month, file_kind(file.st.st_mode)};
-    case FileRead::cant_read: return {MonthRead::not_month, std::strerror(file.error)};
+    case FileRead::cant_read: return {MonthRead::cant_read, std::strerror(file.error)};
     case FileRead::too_large: break;
     }
     if (file.status == FileRead::too_large || file.bytes.size() != kMonthFileBytes) {

@@ -9,10 +9,12 @@
 namespace nimbo {
 
 struct MonthRead {
-    enum Status { loaded, cant_open, not_month } status;
-    std::string reason;  // why it could not be opened or is not a month file; empty when loaded
-    // "cannot open: REASON" or "not a month file: REASON", as the commands report it.
-    std::string problem() const { return (status == cant_open ? "cannot open: " : "not a month file: ") + reason; }
+    enum Status { loaded, cant_open, not_month, cant_read } status;  // cant_read: opened, but a read failed
+    std::string reason;  // why it could not be opened or read, or is not a month file; empty when loaded
+    // "cannot open: REASON", "cannot read: REASON" or "not a month file: REASON", as the commands report it.
+    std::string problem() const {
+        return (status == cant_open ? "cannot open: " : status == cant_read ? "cannot read: " : "not a month file: ") + reason;
+    }
     std::string backup = {};  // the complete copy an unfinished save left beside the file, if any
 };
 

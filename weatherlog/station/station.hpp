@@ -181,8 +181,8 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
 // (dec and ./dec, or two links to it) is read once, under the first of its names.
 std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep = Keep::observations);
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
-// and reads as a month file; the others are passed over, but for one that cannot be opened at
-// all (it may be a month), which lands in unread. error as for directory_entries.
+// and reads as a month file; the others are passed over, but for one that cannot be opened or
+// read (it may be a month), which lands in unread. error as for directory_entries.
 std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
 
 }  // namespace nimbo::station

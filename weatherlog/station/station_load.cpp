@@ -42,7 +42,7 @@ bool met_before(const std::string& path, std::set<std::pair<dev_t, ino_t>>& met)
 }
 
 // Reads each file into the station; named files that are not month files are errors, a
-// directory's other entries are passed over (but for those it cannot open). A directory's kept
+// directory's other entries are passed over (but for those it cannot open or read). A directory's kept
 // copies are found in its listing (with_backup), named files' beside each.
 std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::string& dir, bool named, Keep keep,
                               const std::set<std::string>& with_backup = {}) {
@@ -61,7 +61,7 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
         if (got.status != MonthRead::loaded) {
             if (named)
                 s->errors.push_back({shown_text(name), got.problem()});
-            else if (got.status == MonthRead::cant_open)
+            else if (got.status == MonthRead::cant_open || got.status == MonthRead::cant_read)
                 s->unread.push_back({shown_text(name), got.problem()});
             continue;
         }
