@@ -253,7 +253,7 @@ TEST_F(CommandLine, EchoedArgumentsAreShownSafely) {
         {{"summary", "20\n24"}, "PERIOD: 20\u25d924 is not a year YYYY or a month YYYY-MM", 2},
         {{"report", digits}, "MONTH: '" + shown_digits + "' is not a month name, one word of at most 14 bytes", 2},
         {{"list", "--format", "x\ny\033[2J"}, "--format: x\u25d9y\u2190[2J is not one of text|csv|json", 2},
-        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow", 2},
+        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow|departure", 2},
         {{"frob\033[31m", "\x9b" "2J"}, "The following arguments were not expected: \u00a22J frob\u2190[31m", 2},
         {{"-C", "x\033]2;pwned\007", "list"}, "--dir x\u2190]2;pwned\u2022: no such directory", 2},
         {{"chart", digits + "x"}, shown_digits + ": cannot open: File name too long", 1},
