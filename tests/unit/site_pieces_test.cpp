@@ -19,7 +19,11 @@
 #include "platform/core/bitmap_font.hpp"
 #include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
+#include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
+#include "site/page_sources.hpp"
+#include "tests/support/weatherlog_month_fixture.hpp"
+#include "weatherlog/month/record_fields.hpp"
 #include "site/svg_chart.hpp"
 
 namespace nimbo::test {
@@ -40,7 +44,7 @@ TEST(SiteText, NothingStoredBecomesMarkup) {
         {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
         {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored), c.page) << c.stored;
+    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored).str(), c.page) << c.stored;
 }
 
 // A console font of blank glyphs: the chart's picture then holds only its lines and columns.
@@ -86,7 +90,7 @@ TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
     chartenv env;
     month_chart_env(env, "Monthly High Temp", "High Temp");
 
-    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"});
+    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"}).str();
     ASSERT_FALSE(svg.empty());
     Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
     ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
@@ -126,7 +130,7 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
     chartenv env;
     month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
-    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"});
+    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"}).str();
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
                         "aria-labelledby=\"rain-t rain-d\"",
                         0),
@@ -137,8 +141,8 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
     EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
     EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
-    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}), "");
-    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}), "");  // a label for every value
+    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}).str(), "");
+    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}).str(), "");  // a label for every value
 }
 
 // A fresh folder for one test's files.
@@ -172,15 +176,18 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         for (const char* page : {"index.html", "2025/index.html", "2025/12.html", "2026/index.html", "2026/01.html"})
             ASSERT_TRUE(files.write(page, std::string("page ") + page, error)) << error;
         EXPECT_EQ(files.written(), 5);
+        ASSERT_TRUE(files.finish(error)) << error;
     }
     struct stat st {};
     ASSERT_EQ(::stat((root + "/2026/01.html").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     dir.put("site/2025/notes.txt", "mine");
     dir.put("site/2025/13.html", "not a month");
-    // Temporaries of a build stopped two hours ago, and one of a build running now.
+    // Temporaries of builds stopped two hours ago and just now: a build holds the site's lock, so
+    // all are leftovers and go; a draft of the user's beside a page stays.
     for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3", "site/2025/.index.html.nimbolarium-tmp-0"})
         dir.put(t, "part of a page");
+    dir.put("site/2025/.12.html.a1B2c3", "a draft");
     const std::time_t two_hours_ago = std::time(nullptr) - 7200;
     for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3"}) {
         struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
@@ -199,12 +206,13 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         EXPECT_NE(dir.inode("site/2026/01.html"), changed);  // replaced, never written in place
         EXPECT_EQ(dir.read("site/2026/01.html"), "page 2026/01.html, one more day");
         ASSERT_TRUE(files.prune(error)) << error;
-        EXPECT_EQ(files.removed(), 4);
+        EXPECT_EQ(files.removed(), 2);
     }
     EXPECT_EQ(dir.inode("site/.index.html.nimbolarium-tmp-0"), 0u);
     EXPECT_EQ(dir.inode("site/2025/.12.html.nimbolarium-tmp-3"), 0u);
-    EXPECT_NE(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
-    ::unlink((root + "/2025/.index.html.nimbolarium-tmp-0").c_str());
+    EXPECT_EQ(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
+    EXPECT_EQ(dir.read("site/2025/.12.html.a1B2c3"), "a draft");
+    ::unlink((root + "/2025/.12.html.a1B2c3").c_str());
     EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
     EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
     EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");
@@ -218,8 +226,8 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         EXPECT_EQ(files.written(), 1);
         EXPECT_NE(dir.inode("site/index.html"), index);
     }
-    // No temporary is left beside the pages.
-    EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*')\"").c_str()), 0);
+    // No temporary is left beside the pages: the record of pages is the one hidden file.
+    EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*' ! -name " + SiteFiles::kSourcesName + ")\"").c_str()), 0);
 }
 
 TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
@@ -244,9 +252,62 @@ TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
     EXPECT_FALSE(build(false, "k2"));  // the page is not as it was left
     EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
     EXPECT_TRUE(build(false, "k2"));
+    // A record that names nothing: the page there is not known for the site's and is left.
     dir.put(SiteFiles::kSourcesName, "garbage\n");
-    EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
-    EXPECT_TRUE(build(false, "k2"));
+    SiteFiles files(dir.path);
+    ASSERT_TRUE(files.prepare(error)) << error;
+    EXPECT_FALSE(files.write("2026/01.html", "x", error));
+    EXPECT_EQ(error, dir.path + "/2026/01.html: not made by the site; nothing is written over it");
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
+}
+
+// The program stands in every page's key: a program built anew (another build ID) makes every
+// page again, even where the pages of its test month would come out the same.
+TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
+    EXPECT_TRUE(std::regex_match(program_identity(), std::regex("[0-9.]+ build [0-9a-f]{16,}"))) << program_identity();
+    EXPECT_EQ(program_identity(), program_identity());
+    station::Station s;
+    s.keep(station::Keep::records);
+    weather w{};
+    std::snprintf(w.date, sizeof w.date, "01/02/26");
+    w.high = 40;
+    s.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    PageSources one(c, "8.0 build aa"), again(c, "8.0 build aa"), other(c, "8.0 build bb");
+    ASSERT_FALSE(one.month_key({2026, 1}).empty());
+    EXPECT_EQ(one.month_key({2026, 1}), again.month_key({2026, 1}));
+    EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
+    EXPECT_EQ(one.year_key(2026), again.year_key(2026));
+    EXPECT_NE(one.year_key(2026), other.year_key(2026));
+}
+
+// A page's key takes in the whole record of each of its days: a change in any field of the record
+// table (a text only a month page shows, an amount the year's figures use) makes the month's and
+// the year's pages again, with no list of fields kept for the keys.
+TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
+    auto keys = [](const weather& w) {
+        station::Station s;
+        s.keep(station::Keep::records);
+        s.add_file("january", std::span<const weather>(&w, 1));
+        SiteContext c(s, "station");
+        PageSources sources(c, "8.0 build aa");
+        return std::pair(sources.month_key({2026, 1}), sources.year_key(2026));
+    };
+    weather base = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    const auto before = keys(base);
+    each_record_field([&](const auto& field) {
+        weather w = base;
+        auto& v = w.*field.member;
+        if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::text) {
+            if (field.name == "date") std::snprintf(v, sizeof v, "1/2/26");  // the same day, typed otherwise
+            else v[0] = static_cast<char>(v[0] + 1);
+        } else {
+            v = static_cast<std::remove_cvref_t<decltype(v)>>(v + 1);
+        }
+        const auto after = keys(w);
+        EXPECT_NE(after.first, before.first) << field.name;
+        EXPECT_NE(after.second, before.second) << field.name;
+    });
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {

@@ -3,9 +3,11 @@
 // series the charts draw.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/whole_file.hpp"
 #include "tests/support/station_fixture.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
@@ -127,6 +129,14 @@ TEST_F(StationFiles, EachFileOnceAndWhatIsNotReadSaid) {
     auto listed = load_directory(".", &error);
     ASSERT_TRUE(listed) << error;
     EXPECT_EQ(listed->warning_lines(), std::vector<std::string>{"loop: cannot open: Too many levels of symbolic links; left out"});
+    file_ops.read = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    listed = load_directory(".", &error);
+    file_ops = system_file_ops();
+    EXPECT_EQ(listed->warning_lines(), (std::vector<std::string>{"dec: cannot read: Input/output error; left out",
+                                                                 "loop: cannot open: Too many levels of symbolic links; left out"}));
 
     std::vector<std::string> copies = {"dec"};
     for (int i = 0; i < 40; ++i) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -57,14 +58,22 @@ using SaveConfirm = std::function<bool(const FileStamp& existing)>;
 // points to. An existing file keeps its owner, group and permission bits, except set-user-ID and
 // set-group-ID, which are dropped; a new one gets 0666 less the umask. With may_replace false an
 // existing file is never replaced, not even one that appears while the save works (Exists).
+// Durability::atomic leaves a file saved by a rename unflushed, for a caller that saves many and
+// flushes them together (a save in place is always flushed).
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm = {},
-                     SaveReport* report = nullptr, bool may_replace = true);
+                     SaveReport* report = nullptr, bool may_replace = true, Durability durability = Durability::flushed);
 
 // The stamp of the regular file with status st, which was opened by the name given.
 FileStamp stamp_named_file(const char* name, const struct stat& st);
 
 // The complete copy of the old content that an unfinished save in place left beside the file
-// name names; empty when there is none.
+// name names, under this name or (for a file of several hard links) another of its names in the
+// same directory; empty when there is none.
 std::string kept_backup_of(const char* name);
+
+// Where a save in place keeps the complete copy of the file at path, and, for a name in a
+// directory's listing that is such a copy, the name of the file it is a copy of (empty otherwise).
+std::string backup_beside(const std::string& path);
+std::string backup_of(std::string_view listed);
 
 }  // namespace nimbo
