@@ -4,7 +4,7 @@ set -euo pipefail
 need=()
 for pkg in cmake g++ make pkg-config libncurses-dev googletest libgtest-dev tmux clang libclang-rt-14-dev groff-base gzip \
            zlib1g-dev console-setup-linux \
-           libcli11-dev nlohmann-json3-dev libsixel-dev libsixel-bin xterm xvfb xfonts-base x11-apps xdotool imagemagick lintian \
+           libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libsixel-dev libsixel-bin xterm xvfb xfonts-base x11-apps xdotool imagemagick lintian \
            dpkg-dev binutils gdb python3 util-linux time zsh \
            libxxhash-dev chromium python3-html5lib tidy libxml2-utils; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")

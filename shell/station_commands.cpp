@@ -41,6 +41,35 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
 void add_station_options(CLI::App& cmd, StationSource& source) {
     cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
     cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
+    add_units_option(cmd, source.units);
+}
+
+void add_units_option(CLI::App& cmd, std::string& units) {
+    add_choice_option(cmd, "--units", units, {"us", "metric"},
+                      "Show F, inches and mph (us) or C, mm, cm, hPa and km/h (metric); by default station.toml's "
+                      "units, else NIMBOLARIUM_UNITS, else us");
+}
+
+std::optional<StationView> station_view(const std::string& units_flag, std::ostream& err) {
+    station::SettingsRead got = station::read_settings(".");
+    if (!got.ok()) {
+        err << "nimbolarium: " << got.error << '\n';
+        return std::nullopt;
+    }
+    StationView v{got.settings, got.settings.name.value_or(station::station_name()), units::System::us};
+    if (!units_flag.empty()) {
+        v.units = *units::parse_system(units_flag);  // the option takes nothing else
+    } else if (got.settings.units) {
+        v.units = *got.settings.units;
+    } else if (const char* env = std::getenv("NIMBOLARIUM_UNITS"); env && *env) {
+        std::optional<units::System> u = units::parse_system(env);
+        if (!u) {
+            err << "nimbolarium: NIMBOLARIUM_UNITS: " << shown_argument(env) << " is not us or metric\n";
+            return std::nullopt;
+        }
+        v.units = *u;
+    }
+    return v;
 }
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
@@ -50,33 +79,37 @@ int summary_command(const StationSource& source, const std::string& period, cons
         err << "nimbolarium: " << shown_argument(period) << ": not " << kPeriodRule << '\n';
         return kExitUsage;
     }
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
     };
     if (p->month) {
-        station::MonthSummary m = station::month_summary(*s, p->year, p->month);
+        station::MonthSummary m = station::month_summary(*s, p->year, p->month, view->units);
         say_empty(m.summary, station::period_text(p->year, p->month));
         out << (format.name == "json"  ? station::summary_json(m)
                 : format.name == "csv" ? station::summary_csv(m, format.line_end())
-                                  : station::summary_text(m, station::station_name()));
+                                  : station::summary_text(m, view->name));
     } else {
-        station::YearSummary y = station::year_summary(*s, p->year);
+        station::YearSummary y = station::year_summary(*s, p->year, view->units);
         say_empty(y.summary, station::period_text(p->year));
         out << (format.name == "json"  ? station::summary_json(y)
                 : format.name == "csv" ? station::summary_csv(y, format.line_end())
-                                  : station::summary_text(y, station::station_name()));
+                                  : station::summary_text(y, view->name));
     }
     return kExitOk;
 }
 
 int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err) {
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
     station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format.name == "json" ? station::records_json(r) : station::records_text(r, station::station_name()));
+    out << (format.name == "json" ? station::records_json(r, view->units) : station::records_text(r, view->name, view->units));
     return kExitOk;
 }
 
@@ -89,11 +122,17 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         *status = kExitUsage;
         return nullptr;
     }
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) {
+        *status = kExitUsage;
+        return nullptr;
+    }
+    const units::System u = view->units;
     station::ChartSeries series;
     if (std::optional<station::Period> p = station::parse_period(what)) {
         auto s = read_station(source, err);
         if (!s) return nullptr;
-        series = p->month ? station::month_series(*s, p->year, p->month, *kind) : station::year_series(*s, p->year, *kind);
+        series = p->month ? station::month_series(*s, p->year, p->month, *kind, u) : station::year_series(*s, p->year, *kind, u);
     } else {
         // A month file's slots as the chart menu shows them, whatever its count says.
         std::int16_t count = 0;
@@ -103,7 +142,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
             err << "nimbolarium: " << shown_argument(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
-        series = station::file_series(slots, *kind);
+        series = station::file_series(slots, *kind, u);
     }
     if (!series.any()) {
         err << "nimbolarium: " << shown_argument(what) << ": nothing to chart\n";

@@ -144,7 +144,7 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
     EXPECT_EQ(s.row(3), "Hit Any Key to Continue.");
 
     std::ostringstream out, err;
-    EXPECT_EQ(report_month("march", {"text"}, out, err), kExitData);
+    EXPECT_EQ(report_month("march", "", {"text"}, out, err), kExitData);
     EXPECT_EQ(err.str(), "nimbolarium: march: not a month file: 2000 bytes, a month file has 4866; "
                          "an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
 
@@ -156,7 +156,7 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
     EXPECT_EQ(s.row(3), "    Current # of Records: 7");
     EXPECT_EQ(s.row(4), "An unfinished save kept its old content in ./.march.nimbolarium-backup");
     std::ostringstream out2, err2;
-    EXPECT_EQ(report_month("march", {"text"}, out2, err2), kExitOk);
+    EXPECT_EQ(report_month("march", "", {"text"}, out2, err2), kExitOk);
     EXPECT_EQ(err2.str(), "nimbolarium: march: an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
 }
 
