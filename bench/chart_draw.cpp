@@ -1,7 +1,10 @@
 // Drawing the highs chart of a sample month on the terminal, for measuring what one chart costs
 // (bench/chart_xterm.sh): the bytes written and the time until the terminal has taken
 // them in, which its answer to a request sent after them tells. Writes "bytes milliseconds" per
-// drawing to the file named by the first argument.
+// drawing to the file named by the first argument, then a line "picture WIDTH HEIGHT DIGITS": the
+// picture's size and how many pixel rows the font's figures take (0 0 0 in cells); with a second
+// argument, the month's highs to that file, a line "day high" each.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -63,7 +66,24 @@ int main(int argc, char** argv) {
         _setvideomode(kStartupMode);
         con.present();
     }
+    auto px = terminal->pixels();
+    int digits = 0;
+    if (px.font) {
+        int top = px.font->height(), bottom = -1;
+        for (char c = '0'; c <= '9'; ++c)
+            for (int y = 0; y < px.font->height(); ++y)
+                for (int x = 0; x < px.font->width(); ++x)
+                    if (px.font->pixel(c, x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        digits = bottom - top + 1;
+    }
+    std::fprintf(out, "picture %d %d %d\n", px.font ? px.width : 0, px.font ? px.height : 0, digits);
     std::fclose(out);
+    if (argc > 2) {
+        if (std::FILE* highs = std::fopen(argv[2], "w")) {
+            for (int k = 0; k < 31; ++k) std::fprintf(highs, "%d %g\n", k + 1, static_cast<double>(value[k]));
+            std::fclose(highs);
+        }
+    }
     con.backend().restore();
     return 0;
 }

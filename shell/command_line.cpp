@@ -13,6 +13,7 @@
 #include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
+#include "shell/merge_command.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/shown_argument.hpp"
 #include "shell/site_command.hpp"
@@ -30,13 +31,18 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
   nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
+  nimbolarium [-C DIR] merge [--from KIND] [--map MAP] [--units us|metric] [--names PATTERN]
+                       [--replace] [--dry-run] FILE...
+                                                merge daily files' days into the month files
   nimbolarium [-C DIR] summary YYYY|YYYY-MM     the station's summary of a year or a month
-  nimbolarium [-C DIR] records                  the station's records
-  nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow] WHAT
+  nimbolarium [-C DIR] normals [--period YYYY-YYYY]
+                                                the station's normals by month and by day
+  nimbolarium [-C DIR] records [--daily]        the station's records (--daily: of each day)
+  nimbolarium [-C DIR] chart [--kind high|low|humidity|rain|snow|departure] WHAT
                                                 WHAT: YYYY, YYYY-MM or a month file
   nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]
                                                 the station's web site in OUTDIR
-  (summary, records, chart and site take the directory's month files, or --files FILE ...;
+  (summary, normals, records, chart and site take the directory's month files, or --files FILE ...;
   --strict makes a left-out record an error; they and report take --units us|metric, by
   default station.toml's units, else NIMBOLARIUM_UNITS, else us)
 Commands with results take -o FILE (saved whole, never over a month file) and --format.
@@ -122,8 +128,11 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     add_station_commands(app, station);
     SiteCommand site;
     add_site_command(app, site);
+    MergeCommand merge;
+    add_merge_command(app, merge);
     Results summary_results(*station.summary, {"text", "csv", "json"});
-    Results records_results(*station.records, {"text", "json"});
+    Results normals_results(*station.normals, {"text", "csv", "json"});
+    Results records_results(*station.records, {"text", "csv", "json"});
 
     // A full disk or a closed pipe must not look like success.
     auto written = [&](int status) -> Invocation {
@@ -179,14 +188,20 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
         status = summary_results.deliver(
             [&](const ResultFormat& f, std::ostream& o) { return summary_command(station.source, station.period, f, o, err); },
             out, err);
+    else if (*station.normals)
+        status = normals_results.deliver(
+            [&](const ResultFormat& f, std::ostream& o) { return normals_command(station.source, station.normals_period, f, o, err); },
+            out, err);
     else if (*station.records)
         status = records_results.deliver(
-            [&](const ResultFormat& f, std::ostream& o) { return records_command(station.source, f, o, err); }, out, err);
+            [&](const ResultFormat& f, std::ostream& o) { return records_command(station.source, f, o, err, station.daily); }, out,
+            err);
     else if (*station.chart) {
         auto draw = chart_command(station.source, station.kind, station.what, err, &status);
         if (draw) return {false, kExitOk, std::move(draw)};
     }
     else if (*site.app) status = site_command(site, out, err);
+    else if (*merge.app) status = merge_command(merge, in, out, err);
     else return {true, kExitOk};
     return written(status);
 }

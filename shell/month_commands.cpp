@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
 #include <sys/stat.h>
 #include <vector>
@@ -52,21 +53,37 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// A record's date as shown in the list: as stored, but with the year in four digits (MM/DD/YYYY)
+// when the file's name holds the year the station places its records in.
+std::string placed_date(const weather& w, const std::string& name) {
+    std::optional<int> year = station::year_in_name(name);
+    station::DateRead got = station::parse_date(field_bytes(w.date), year);
+    if (!year || !got.date) return field_text(w.date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", got.date->month % 100, got.date->day % 100, got.date->year % 10000);
+    return text;
+}
+
 }  // namespace
 
 int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err) {
     std::string why;
-    std::vector<std::string> names = station::directory_entries(".", all, &why);
+    std::vector<std::string> names = station::directory_entries(".", true, &why);
     if (!why.empty()) {
         err << "nimbolarium: cannot read the directory: " << why << '\n';
         return kExitData;
     }
+    // The copies unfinished saves kept, from the same listing.
+    std::set<std::string> with_backup;
+    for (const std::string& name : names)
+        if (std::string of = backup_of(name); !of.empty()) with_backup.insert(of);
+    if (!all) std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
     std::string_view eol = format.line_end();
-    if (format.name == "csv") out << "name,records,first,last,problem" << eol;
+    if (format.name == "csv") out << "name,records,first,last,problem,backup" << eol;
     std::vector<std::string> entries;  // JSON objects
     for (const std::string& name : names) {
         LoadedMonth m;
-        MonthRead got = read_month(name.c_str(), m.count, m.slots);
+        MonthRead got = read_month(name.c_str(), m.count, m.slots, nullptr, false);
         if (got.status != MonthRead::loaded && !all) continue;
         std::string shown = shown_text(name), problem;
         if (got.status != MonthRead::loaded) problem = got.problem();
@@ -76,27 +93,30 @@ int list_months(bool all, const ResultFormat& format, std::ostream& out, std::os
             station::SettingsRead settings = station::read_settings(".");
             problem = settings.ok() ? "the station's settings" : "the station's settings, not sound: " + settings.error;
         }
+        const std::string backup = with_backup.count(name) && got.status != MonthRead::cant_open ? shown_text(backup_beside(name)) : "";
+        const std::string mark = backup.empty() ? "" : "  an unfinished save kept its old content in " + backup;
         auto days = m.days();
-        std::string first = days.empty() ? "" : field_text(days.front().date);
-        std::string last = days.empty() ? "" : field_text(days.back().date);
+        std::string first = days.empty() ? "" : placed_date(days.front(), name);
+        std::string last = days.empty() ? "" : placed_date(days.back(), name);
         if (format.name == "json") {
             auto text = [](const std::string& s) { return s.empty() ? std::string("null") : nlohmann::json(s).dump(); };
             entries.push_back("{\"name\": " + text(shown) + ", \"records\": " +
                               (problem.empty() ? std::to_string(m.count) : "null") + ", \"first\": " + text(first) +
-                              ", \"last\": " + text(last) + ", \"problem\": " + text(problem) + "}");
+                              ", \"last\": " + text(last) + ", \"problem\": " + text(problem) +
+                              ", \"backup\": " + text(backup) + "}");
         } else if (format.name == "csv") {
             out << csv_field(shown) << ',' << (problem.empty() ? std::to_string(m.count) : "") << ',' << csv_field(first)
-                << ',' << csv_field(last) << ',' << csv_field(problem) << eol;
+                << ',' << csv_field(last) << ',' << csv_field(problem) << ',' << csv_field(backup) << eol;
         } else {
             out << padded(shown, 14) << ' ';
             if (!problem.empty()) {
-                out << problem << '\n';
+                out << problem << mark << '\n';
                 continue;
             }
             char count[8];
             std::snprintf(count, sizeof count, "%2d", m.count);
             out << count << "  " << padded(days.empty() ? "--/--/--" : first, 8) << "  "
-                << (days.empty() ? "--/--/--" : last) << '\n';
+                << (days.empty() ? "--/--/--" : last) << mark << '\n';
         }
     }
     // One object a line, in the way export writes its records.

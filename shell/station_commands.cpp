@@ -9,6 +9,7 @@
 #include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/station/chart_series.hpp"
+#include "weatherlog/station/normals_format.hpp"
 #include "weatherlog/station/records_format.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/station/summary_format.hpp"
@@ -17,6 +18,14 @@ namespace nimbo {
 namespace {
 
 const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
+const char* const kNormalsPeriodRule = "a period of years YYYY-YYYY, the first not after the last";
+
+// The station's normals in the view's units, over the period given, else the one its settings or
+// its years choose.
+station::Normals normals_of(const station::Station& s, const StationView& view,
+                            std::optional<station::NormalsPeriod> given = std::nullopt) {
+    return station::station_normals(s, station::choose_normals_period(s, given, view.settings.normals), view.units);
+}
 
 }  // namespace
 
@@ -33,8 +42,10 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
         s = station::load_station(source.files, keep);
     }
     for (const station::FileError& e : s->errors) err << "nimbolarium: " << e.line() << '\n';
-    for (const station::Warning& w : s->warnings) err << w.line() << '\n';
-    if (!s->errors.empty() || (source.strict && !s->warnings.empty())) return nullptr;
+    for (const station::KeptBackup& b : s->backups) err << "nimbolarium: " << b.line() << '\n';
+    std::vector<std::string> warnings = s->warning_lines();
+    for (const std::string& w : warnings) err << w << '\n';
+    if (!s->errors.empty() || (source.strict && !warnings.empty())) return nullptr;
     return s;
 }
 
@@ -86,39 +97,72 @@ int summary_command(const StationSource& source, const std::string& period, cons
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
     };
+    const station::Normals normals = normals_of(*s, *view);
     if (p->month) {
         station::MonthSummary m = station::month_summary(*s, p->year, p->month, view->units);
         say_empty(m.summary, station::period_text(p->year, p->month));
-        out << (format.name == "json"  ? station::summary_json(m)
+        const station::Comparison c = station::compare_month(m.summary, normals, p->month);
+        out << (format.name == "json"  ? station::summary_json(m, &c)
                 : format.name == "csv" ? station::summary_csv(m, format.line_end())
-                                  : station::summary_text(m, view->name));
+                                  : station::summary_text(m, view->name, &c));
     } else {
         station::YearSummary y = station::year_summary(*s, p->year, view->units);
         say_empty(y.summary, station::period_text(p->year));
-        out << (format.name == "json"  ? station::summary_json(y)
+        const station::YearComparison c = station::compare_year(y, normals);
+        out << (format.name == "json"  ? station::summary_json(y, &c)
                 : format.name == "csv" ? station::summary_csv(y, format.line_end())
-                                  : station::summary_text(y, view->name));
+                                  : station::summary_text(y, view->name, &c));
     }
     return kExitOk;
 }
 
-int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err) {
+int normals_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
+                    std::ostream& err) {
+    std::optional<station::NormalsPeriod> given;
+    if (!period.empty() && !(given = station::parse_normals_period(period))) {
+        err << "nimbolarium: --period " << shown_argument(period) << ": not " << kNormalsPeriodRule << '\n';
+        return kExitUsage;
+    }
     std::optional<StationView> view = station_view(source.units, err);
     if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
-    station::StationRecords r = station::station_records(*s);
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    out << (format.name == "json" ? station::records_json(r, view->units) : station::records_text(r, view->name, view->units));
+    const station::Normals n = normals_of(*s, *view, given);
+    out << (format.name == "json"  ? station::normals_json(n)
+            : format.name == "csv" ? station::normals_csv(n, format.line_end())
+                              : station::normals_text(n, view->name));
+    return kExitOk;
+}
+
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err, bool daily) {
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
+    auto s = read_station(source, err);
+    if (!s) return kExitData;
+    if (!s->first_year()) err << "nimbolarium: no records\n";
+    const units::System u = view->units;
+    if (daily) {
+        const station::DailyRecords r = station::daily_records(*s);
+        out << (format.name == "json"  ? station::daily_records_json(r, u)
+                : format.name == "csv" ? station::daily_records_csv(r, u, format.line_end())
+                                       : station::daily_records_text(r, view->name, u));
+    } else {
+        const station::StationRecords r = station::station_records(*s);
+        out << (format.name == "json"  ? station::records_json(r, u)
+                : format.name == "csv" ? station::records_csv(r, u, format.line_end())
+                                       : station::records_text(r, view->name, u));
+    }
     return kExitOk;
 }
 
 TerminalDrawing chart_command(const StationSource& source, std::string_view kind_name, const std::string& what,
                               std::ostream& err, int* status) {
     *status = kExitData;
+    const bool departure = kind_name == "departure";
     std::optional<station::ChartKind> kind = station::chart_kind(kind_name);
-    if (!kind) {
-        err << "nimbolarium: --kind " << shown_argument(kind_name) << ": not high, low, humidity, rain or snow\n";
+    if (!kind && !departure) {
+        err << "nimbolarium: --kind " << shown_argument(kind_name) << ": not high, low, humidity, rain, snow or departure\n";
         *status = kExitUsage;
         return nullptr;
     }
@@ -129,7 +173,22 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
     }
     const units::System u = view->units;
     station::ChartSeries series;
-    if (std::optional<station::Period> p = station::parse_period(what)) {
+    std::optional<station::Period> p = station::parse_period(what);
+    if (departure) {
+        // A year's months against their normals.
+        if (!p || p->month) {
+            err << "nimbolarium: --kind departure: " << shown_argument(what) << " is not a year YYYY\n";
+            *status = kExitUsage;
+            return nullptr;
+        }
+        auto s = read_station(source, err);
+        if (!s) return nullptr;
+        series = station::departure_series(*s, p->year, normals_of(*s, *view), u);
+        if (!series.any()) {
+            err << "nimbolarium: " << shown_argument(what) << ": nothing to chart: no month has both records and a normal\n";
+            return nullptr;
+        }
+    } else if (p) {
         auto s = read_station(source, err);
         if (!s) return nullptr;
         series = p->month ? station::month_series(*s, p->year, p->month, *kind, u) : station::year_series(*s, p->year, *kind, u);
@@ -169,11 +228,23 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     add_station_options(*c.summary, c.source);
     c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
+    c.normals = app.add_subcommand("normals", "The station's normals by month and by day of the year");
+    add_station_options(*c.normals, c.source);
+    c.normals
+        ->add_option("--period", c.normals_period,
+                     "The years the normals are of (the latest 30-year period ending in a year divisible by 10, by default)")
+        ->type_name("YYYY-YYYY")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return station::parse_normals_period(text) ? std::string() : shown_argument(text) + " is not " + kNormalsPeriodRule;
+            },
+            "", "normals period"));
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
     add_station_options(*c.records, c.source);
+    c.records->add_flag("--daily", c.daily, "The records of each day of the year instead");
     c.chart = app.add_subcommand("chart", "Chart a year, a month or a month file");
-    add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow"},
-                      "What to chart: high (the default), low, humidity, rain or snow");
+    add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow", "departure"},
+                      "What to chart: high (the default), low, humidity, rain, snow or departure (a year's months from normal)");
     add_station_options(*c.chart, c.source);
     c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
 }

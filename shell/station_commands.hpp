@@ -1,4 +1,4 @@
-// The commands across the station's month files: summary, records and chart. The station is
+// The commands across the station's month files: summary, normals, records and chart. The station is
 // every month file of the current directory, or the files named with --files. Each handler
 // writes its results to out in the format given and its warnings and errors to err, and returns
 // the exit status (0 done, 1 a data or file error, or a warning under --strict).
@@ -53,7 +53,12 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
                     std::ostream& err);
-int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err);
+// period: YYYY-YYYY, or empty for the station's own choice.
+int normals_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
+                    std::ostream& err);
+// daily: the records of each calendar day instead of the all-time and monthly ones.
+int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err,
+                    bool daily = false);
 
 // A chart to draw on the terminal: run, once the terminal is the console's, it shows the chart
 // until a key and returns the exit status, with why in message when it could not draw it.
@@ -66,10 +71,12 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
 // The commands' definitions on the command line, and what they were given.
 struct StationCommands {
     CLI::App* summary = nullptr;
+    CLI::App* normals = nullptr;
     CLI::App* records = nullptr;
     CLI::App* chart = nullptr;
     StationSource source;
-    std::string period, kind = "high", what;
+    std::string period, normals_period, kind = "high", what;
+    bool daily = false;
 };
 void add_station_commands(CLI::App& app, StationCommands& c);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <xxhash.h>
 
+#include "platform/core/program_identity.hpp"
 #include "site/page.hpp"
 #include "site/records_rows.hpp"
 #include "weatherlog/month/month_file.hpp"
@@ -34,51 +35,9 @@ struct Hasher {
     }
 };
 
-// A month with something in every column: a missing day, negative temperatures, rain, snow,
-// texts with markup and code page 437 bytes.
-std::vector<weather> fixed_month() {
-    std::vector<weather> days;
-    for (int d = 1; d <= 28; ++d) {
-        if (d == 5) continue;
-        weather w{};
-        std::snprintf(w.date, sizeof w.date, "02/%02d/24", d);
-        w.high = static_cast<std::int16_t>(20 + d * 3);
-        w.low = static_cast<std::int16_t>(-10 + d);
-        w.bar = 29.5f + static_cast<float>(d) / 20;
-        std::snprintf(w.dir, sizeof w.dir, "Rising");
-        std::snprintf(w.wind, sizeof w.wind, d % 2 ? "NW" : "S<E");
-        w.speed = static_cast<std::int16_t>(d);
-        std::snprintf(w.cloud, sizeof w.cloud, "Cirr\x82s");
-        w.cover = static_cast<std::int16_t>(d * 3);
-        w.rain = d % 4 == 0 ? 1.25f : d % 3 == 0 ? 0.01f : 0.0f;
-        w.snow = d % 7 == 0 ? 3.5f : 0.0f;
-        w.humidity = static_cast<std::int16_t>(40 + d);
-        std::snprintf(w.comm, sizeof w.comm, "<b>day</b> & \"%d\" \xF8", d);
-        days.push_back(w);
-    }
-    return days;
-}
-
 }  // namespace
 
-std::uint64_t page_maker_key() {
-    static const std::uint64_t key = [] {
-        std::vector<weather> month = fixed_month();
-        station::Station s;
-        s.add_file("fixed", month);
-        SiteContext c(s, "fixed");
-        MonthDays days;
-        days.kept = month;
-        days.by_day.assign(29, nullptr);
-        for (std::size_t i = 0; i < days.kept.size(); ++i) days.by_day[i < 4 ? i : i + 1] = &days.kept[i];
-        std::string page = month_page(c, {2024, 2}, days) + year_page(c, 2024) + std::string(site_stylesheet());
-        return static_cast<std::uint64_t>(XXH3_64bits(page.data(), page.size()));
-    }();
-    return key;
-}
-
-PageSources::PageSources(const SiteContext& c)
-    : c_(c), maker_(page_maker_key()) {}
+PageSources::PageSources(const SiteContext& c, std::string program) : c_(c), program_(std::move(program)) {}
 
 namespace {
 // A day's observation, as far as the summaries and charts read it.
@@ -97,7 +56,7 @@ void hash_day(Hasher& h, const station::Observation* o) {
 
 std::string PageSources::year_key(int year) {
     Hasher h;
-    h.value(maker_);
+    h.text(program_);
     h.text(c_.name);
     h.value(year);
     auto at = std::find(c_.years.begin(), c_.years.end(), year);
@@ -124,7 +83,7 @@ std::string PageSources::year_key(int year) {
 
 std::string PageSources::month_key(YearMonth m) {
     Hasher h;
-    h.value(maker_);
+    h.text(program_);
     h.text(c_.name);
     h.value(m.year);
     h.value(m.month);

@@ -22,7 +22,7 @@ void load_data() {
         getkey(1);
         return;
     }
-    if (got.status == MonthRead::not_month) {
+    if (got.status == MonthRead::not_month || got.status == MonthRead::cant_read) {
         printf("File %s is not a month file.\n", filename);
         if (!got.backup.empty()) printf("An unfinished save kept its old content in %s\n", shown_text(got.backup).c_str());
         printf("Hit Any Key to Continue.");

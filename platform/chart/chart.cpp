@@ -15,14 +15,17 @@ namespace nimbo {
 namespace {
 bool prepared = false;
 
+// The chart is drawn in the screen's cells first: what the screen cannot hold is refused on
+// every display alike. Where the display shows pixels, the picture (planned in its own pixels)
+// then goes over a blank screen.
 std::int16_t draw_on_console(chartenv& env, const char* const* categories, const float* values, int n) {
     Console& con = Console::get();
     Backend& display = con.backend();
     Screen& screen = con.screen();
-    if (auto px = display.pixels(); px.width > 0 && px.font) {
+    std::int16_t status = draw_chart(screen, display.utf8(), env, categories, values, n);
+    if (auto px = display.pixels(); status == 0 && px.width > 0 && px.font) {
         Picture picture(px.width, px.height);
-        if (draw_pixel_chart(picture, *px.font, screen.cols(), screen.rows(), env, categories, values, n) == 0 &&
-            display.show_picture(picture)) {
+        if (draw_pixel_chart(picture, *px.font, env, categories, values, n) == 0 && display.show_picture(picture)) {
             for (int r = 0; r < screen.rows(); ++r)
                 for (int c = 0; c < screen.cols(); ++c) screen.at(r, c) = Cell{U' ', 7, chart_color(env.chartwindow.background)};
             screen.touch();
@@ -30,7 +33,7 @@ std::int16_t draw_on_console(chartenv& env, const char* const* categories, const
         }
     }
     display.drop_picture();
-    return draw_chart(screen, display.utf8(), env, categories, values, n);
+    return status;
 }
 
 // What the chart on the screen was drawn from, for drawing it again after a resize.

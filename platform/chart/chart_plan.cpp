@@ -53,12 +53,12 @@ std::optional<ChartPlan> plan_chart(const ChartArea& area, const std::vector<std
         p.axis_x = area.left + (2 + tick_w) * cw;  // axis title, a blank, the tick labels
         int width = area.right - p.axis_x - 2 * cw + 1;  // a blank character on the right
         p.slot_w = width / n;
-        if (p.slot_w < 2 * cw) return std::nullopt;
+        if (p.slot_w < cw + area.gap()) return std::nullopt;
         int gap = std::max(1, p.slot_w / 3);
         p.bar_w = p.slot_w - gap;
         p.bar_off = (gap + 1) / 2;
         p.slots_left = p.axis_x + cw + (width - n * p.slot_w) / 2;
-        // A label keeps at least one blank character from its neighbours.
+        // A label keeps the gap from its neighbours.
         if (longest <= p.per_row() * static_cast<std::size_t>(label_rows)) return p;
     }
     return std::nullopt;
@@ -69,7 +69,7 @@ ChartPlan ChartPlan::scaled(int unit_w, int unit_h) const {
     // A row's lower edge is the last of its rows of small units, a column's left edge the first.
     auto row = [&](int y) { return y * unit_h + unit_h - 1; };
     p.area = ChartArea{area.left * unit_w, area.top * unit_h, area.right * unit_w + unit_w - 1, row(area.bottom),
-                       area.char_w * unit_w, area.char_h * unit_h};
+                       area.char_w * unit_w, area.char_h * unit_h, area.label_gap * unit_w};
     p.per_interval = per_interval * unit_h;
     p.bottom = row(bottom);
     p.axis_x = axis_x * unit_w;

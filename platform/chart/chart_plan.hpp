@@ -16,10 +16,14 @@
 
 namespace nimbo {
 
-// The part of the surface the chart may use, inclusive bounds.
+// The part of the surface the chart may use, inclusive bounds. Neighbouring category labels keep
+// label_gap units apart, a blank character where it is 0 (on cells); a font's glyphs have blank
+// columns of their own, so that on pixels a smaller gap reads as well.
 struct ChartArea {
     int left = 0, top = 0, right = 0, bottom = 0;
     int char_w = 1, char_h = 1;
+    int label_gap = 0;
+    int gap() const { return label_gap > 0 ? label_gap : char_w; }
 };
 
 // A text and the unit where its first character's top-left corner goes.
@@ -66,8 +70,8 @@ public:
     // The same plan on a surface whose units are unit_w x unit_h of these: on pixels, for a
     // screen of cells that size.
     ChartPlan scaled(int unit_w, int unit_h) const;
-    // Characters of a label on one row: a blank character stays between neighbours.
-    std::size_t per_row() const { return static_cast<std::size_t>((slot_w - area.char_w) / area.char_w); }
+    // Characters of a label on one row: the gap stays between neighbours.
+    std::size_t per_row() const { return static_cast<std::size_t>((slot_w - area.gap()) / area.char_w); }
 
 private:
     int centred_on_bar(int k, std::string_view t) const;

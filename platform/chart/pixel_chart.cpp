@@ -48,26 +48,17 @@ void draw_value_axis(Pen& pen, const ChartPlan& p, const chart_axis& axis) {
     pen.vertical_text(p.axis_title(axis.axistitle), chart_color(axis.axistitle.titlecolor));
 }
 
-}  // namespace
-
-std::int16_t draw_pixel_chart(Picture& picture, const BitmapFont& font, int cols, int rows, const chartenv& env,
-                              const char* const* categories, const float* values, int n) {
-    if (env.charttype != kColumnChart || n <= 0 || !categories || !values || cols <= 0 || rows <= 0) return 1;
-    int cell_w = picture.width() / cols, cell_h = picture.height() / rows;
-    if (cell_w <= 0 || cell_h <= 0) return 1;
-    std::vector<std::string_view> labels;
-    for (int k = 0; k < n; ++k) labels.emplace_back(categories[k] ? categories[k] : "");
-    int inset = env.chartwindow.border ? 1 : 0;  // the border takes the cells round the edge
-    auto plan = plan_chart(ChartArea{inset, inset, cols - 1 - inset, rows - 1 - inset}, labels, values, n);
-    if (!plan) return 1;
-    const ChartPlan p = plan->scaled(cell_w, cell_h);
-
+// The chart of plan p, whose texts are in cells of cell_w x cell_h pixels, on the picture's
+// width x height pixels from its top-left corner; the border runs through the middle of the
+// cells round their edge.
+std::int16_t draw_planned(Picture& picture, const BitmapFont& font, const ChartPlan& p, int cell_w, int cell_h, int width,
+                          int height, const chartenv& env, const std::vector<std::string_view>& labels, const float* values,
+                          int n) {
     Pen pen{picture, font, cell_w, cell_h};
     picture.fill(0, 0, picture.width(), picture.height(), static_cast<std::uint8_t>(chart_color(env.chartwindow.background)));
     if (env.chartwindow.border) {
-        // Through the middle of the edge cells.
         Color c = chart_color(env.chartwindow.bordercolor);
-        int x0 = cell_w / 2, y0 = cell_h / 2, x1 = cols * cell_w - 1 - x0, y1 = rows * cell_h - 1 - y0;
+        int x0 = cell_w / 2, y0 = cell_h / 2, x1 = width - 1 - x0, y1 = height - 1 - y0;
         pen.hline(x0, x1, y0, c);
         pen.hline(x0, x1, y1, c);
         pen.vline(x0, y0, y1, c);
@@ -90,6 +81,45 @@ std::int16_t draw_pixel_chart(Picture& picture, const BitmapFont& font, int cols
     }
     pen.text(p.x_title(env.xaxis.axistitle, n), chart_color(env.xaxis.axistitle.titlecolor));
     return 0;
+}
+
+std::vector<std::string_view> label_views(const char* const* categories, int n) {
+    std::vector<std::string_view> labels;
+    for (int k = 0; k < n; ++k) labels.emplace_back(categories[k] ? categories[k] : "");
+    return labels;
+}
+
+bool drawable(const chartenv& env, const char* const* categories, const float* values, int n) {
+    return env.charttype == kColumnChart && n > 0 && categories && values;
+}
+
+}  // namespace
+
+std::int16_t draw_pixel_chart(Picture& picture, const BitmapFont& font, int cols, int rows, const chartenv& env,
+                              const char* const* categories, const float* values, int n) {
+    if (!drawable(env, categories, values, n) || cols <= 0 || rows <= 0) return 1;
+    int cell_w = picture.width() / cols, cell_h = picture.height() / rows;
+    if (cell_w <= 0 || cell_h <= 0) return 1;
+    auto labels = label_views(categories, n);
+    int inset = env.chartwindow.border ? 1 : 0;  // the border takes the cells round the edge
+    auto plan = plan_chart(ChartArea{inset, inset, cols - 1 - inset, rows - 1 - inset}, labels, values, n);
+    if (!plan) return 1;
+    return draw_planned(picture, font, plan->scaled(cell_w, cell_h), cell_w, cell_h, cols * cell_w, rows * cell_h, env,
+                        labels, values, n);
+}
+
+std::int16_t draw_pixel_chart(Picture& picture, const BitmapFont& font, const chartenv& env, const char* const* categories,
+                              const float* values, int n) {
+    if (!drawable(env, categories, values, n)) return 1;
+    const int w = font.width(), h = font.height();
+    auto labels = label_views(categories, n);
+    // The border takes a character's width and height round the edge.
+    int inset_x = env.chartwindow.border ? w : 0, inset_y = env.chartwindow.border ? h : 0;
+    ChartArea area{inset_x, inset_y, picture.width() - 1 - inset_x, picture.height() - 1 - inset_y, w, h, kPixelLabelGap};
+    if (area.right <= area.left || area.bottom <= area.top) return 1;
+    auto plan = plan_chart(area, labels, values, n);
+    if (!plan) return 1;
+    return draw_planned(picture, font, *plan, w, h, picture.width(), picture.height(), env, labels, values, n);
 }
 
 }  // namespace nimbo

@@ -55,7 +55,7 @@ public:
     virtual Color display_color(Color c) const { return c; }
 
     // Where the display shows pictures of pixels over its cells: the pixels of its whole screen
-    // and a font whose characters fit a cell. No width (and no font) where it shows cells only.
+    // and the font a chart's text is written in. No width (and no font) where it shows cells only.
     struct Pixels {
         int width = 0, height = 0;
         const BitmapFont* font = nullptr;

@@ -120,7 +120,8 @@ private:
     std::optional<std::optional<PixelSize>> window_pixels_;  // measured since the last resize
     std::optional<PixelSize> graphics_limit_;  // the largest picture now; 0 where the terminal tells none
     std::optional<BitmapFont> font_;
-    int font_cell_w_ = 0, font_cell_h_ = 0;
+    int font_text_h_ = 0;   // the text height font_ was looked up for
+    int cell_height_ = 0;   // the terminal's character cell in pixels, from the window's size
     std::string picture_;  // sixel bytes for the next present
     bool picture_shown_ = false;
 };

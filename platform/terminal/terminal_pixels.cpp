@@ -69,6 +69,8 @@ std::optional<PixelSize> TerminalBackend::window_pixels() {
     else if (auto r = query(kTextAreaPixelsRequest, 't', kReportWaitMs))
         size = text_area_pixels(*r);
     if (!size && chart_override_ == "pixels") size = PixelSize{cols_ * kAssumedCellW, rows_ * kAssumedCellH};
+    // The terminal's own character cell, from the whole window, before any limit cuts the picture.
+    cell_height_ = size && rows_ > 0 ? size->height / rows_ : 0;
     if (size) {
         // The limit follows the window: asked again after each resize, unless it went unanswered.
         if (!graphics_limit_ || graphics_limit_->width > 0) {
@@ -94,12 +96,11 @@ Backend::Pixels TerminalBackend::pixels() {
     if (chart_display_ != ChartDisplay::Pixels) return {};
     auto size = window_pixels();
     if (!size || cols_ <= 0 || rows_ <= 0) return {};
-    int cell_w = size->width / cols_, cell_h = size->height / rows_;
-    if (cell_w <= 0 || cell_h <= 0) return {};
-    if (cell_w != font_cell_w_ || cell_h != font_cell_h_) {  // a cell size with no font is not looked up again
-        font_ = console_font_for(cell_w, cell_h);
-        font_cell_w_ = cell_w;
-        font_cell_h_ = cell_h;
+    // The chart is planned in the picture's pixels, its text in a font of its own size.
+    int text_h = chart_text_height(cell_height_, size->height);
+    if (text_h != font_text_h_) {  // a height with no font is not looked up again
+        font_ = console_font_at_least(text_h);
+        font_text_h_ = text_h;
     }
     if (!font_) return {};
     return {size->width, size->height, &*font_};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Told to draw charts in pixels, the program sends the chart as sixel graphics even inside tmux,
 # which would otherwise get block characters: the bytes it writes decode (by the sixel library's
-# own decoder) to the chart at the pane's size in pixels, its columns where the layout in cells
-# puts them.
+# own decoder) to the chart at the pane's size in pixels, its columns where the layout in the
+# picture's pixels puts them.
 set -euo pipefail
 prog=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/../support/tmux_helpers.bash"
@@ -33,17 +33,19 @@ t pipe-pane -t chart
 perl -0777 -ne 'print $1 if /(\eP[^\e]*q.*?\e\\)/s' "$work/out" >"$work/chart.six"
 sixel2png -i "$work/chart.six" -o "$work/chart.png" || fail "the picture does not decode"
 read -r width height < <(convert "$work/chart.png" -format '%w %h\n' info:)
-((width % 80 == 0 && height > 300)) || fail "a picture of $width x $height for 80 x 25 cells"
-# The layout in cells at 80 x 25 (two rows a step of 10 from -10 to 90, zero on the lower edge of
-# row 19, day k's column in cell 12 + 2 (k - 1)), in cells of width / 80 by height / 25 pixels.
-cw=$((width / 80)) ch=$((height / 25))
+((width == 1280 && height == 792)) || fail "a picture of $width x $height for 80 x 25 cells"
+# tmux gives a pane that no client shows cells of 16 x 32 pixels: the picture is 1280 x 800 less
+# the bands a terminal leaves out at the bottom, its text 20 pixels tall (10 x 20, the cells' 32
+# taken as 16, a quarter more). Planned in its own pixels: ticks -10 to 55 every 5, 54 pixels
+# apart, the zero line under row 643, and 31 slots of 39 pixels from x 60, each column 26 pixels
+# wide 7 pixels into its slot, the day numbers on one row.
 column() { convert "$work/chart.png" -crop "1x$height+$1+0" txt:- | grep -c "(84,255,255\|(85,255,255" || true; }
 for k in 1 2 3 17 31; do
     v=$(high "$k")
-    n=$(column $(((12 + 2 * (k - 1)) * cw + cw / 2)))
-    want=$(((v < 0 ? -v : v) * 2 * ch / 10))
+    n=$(column $((80 + 39 * (k - 1))))
+    want=$(((v < 0 ? -v : v) * 54 / 5))
     ((n >= want - 2 && n <= want + 2)) || fail "day $k: $n pixels of the columns' colour, not about $want"
-    gap=$(column $(((11 + 2 * (k - 1)) * cw + cw / 2)))
+    gap=$(column $((63 + 39 * (k - 1))))
     ((gap == 0)) || fail "day $k: the columns' colour in the gap before it"
 done
 echo ok

@@ -68,23 +68,23 @@ show_highs
 wait_shot "the chart" chart_shown
 wait_shot "the chart drawn whole" settled
 [ -z "${CHART_SHOTS:-}" ] || convert "xwd:$shot" "$CHART_SHOTS-chart.png"
-# As in cells at 80 x 25: ticks -10 to 90 every 10, two rows of a cell each, zero on the lower
-# edge of row 19; 31 slots of 2 cells from cell 11, each column the second cell of its slot. The
-# picture's cells are 6 x 12 pixels (the window's 325 rows less the two bands xterm leaves out),
-# so day k's column is x 72 + 12 (k - 1) to 77 + 12 (k - 1), the zero line under row 239, and
-# 10 degrees are 24 pixels.
+# Planned in the picture's own pixels, its text in a console font a quarter taller than xterm's
+# 13-pixel cells (10 x 18): the window's 480 x 325 less the two bands xterm leaves out at the
+# bottom make 480 x 318, which holds ticks -20 to 60 every 20, 57 pixels apart, the zero line under
+# row 206, and 31 slots of 13 pixels from x 63, each column 9 pixels wide 2 pixels into its slot:
+# day k's column is x 65 + 13 (k - 1) to 73 + 13 (k - 1), and 20 degrees are 57 pixels.
 for k in $(seq 1 31); do
-    x=$((74 + 12 * (k - 1)))
+    x=$((69 + 13 * (k - 1)))
     v=$(high "$k")
     n=$(column "$x" "$cyan")
-    want=$((v < 0 ? -v * 24 / 10 : v * 24 / 10))
+    want=$(((v < 0 ? -v : v) * 57 / 20))
     ((n >= want - 2 && n <= want + 2)) || fail "day $k: $n pixels of the column's colour at x $x, not about $want"
     gap=$(column $((x - 6)) "$cyan")
     ((gap == 0)) || fail "day $k: the column's colour in the gap before it"
     if ((v > 0)); then
-        [ "$(lit "$x" 239)" = "$cyan" ] || fail "day $k does not rise from the zero line"
+        [ "$(lit "$x" 206)" = "$cyan" ] || fail "day $k does not rise from the zero line"
     else
-        [ "$(lit "$x" 240)" = "$cyan" ] && [ "$(lit "$x" 239)" != "$cyan" ] || fail "day $k does not hang below the zero line"
+        [ "$(lit "$x" 207)" = "$cyan" ] && [ "$(lit "$x" 206)" != "$cyan" ] || fail "day $k does not hang below the zero line"
     fi
 done
 

@@ -34,7 +34,8 @@ while IFS='|' read -r line want; do
     [ "$got" = "$want" ] || fail "bash: '$line<Tab>' offers '$got', not '$want'"
 done <<'TABLE'
 nimbolarium ex|export
-nimbolarium |chart;export;import;list;records;report;site;summary
+nimbolarium |chart;export;import;list;merge;normals;records;report;site;summary
+nimbolarium merge --from |csv;ghcn-dly;ghcnd-csv;nimbolarium
 nimbolarium -|--dir;--help;--version;-C;-h
 nimbolarium list --|--all;--crlf;--format;--help;--output
 nimbolarium import --|--as-is;--dry-run;--force;--format;--help
@@ -44,6 +45,7 @@ nimbolarium export --format |csv;json
 nimbolarium list --format j|json
 nimbolarium summary --format |csv;json;text
 nimbolarium chart --kind r|rain
+nimbolarium chart --kind d|departure
 nimbolarium -C weather export |january
 nimbolarium --dir weather report j|january
 nimbolarium import ta|table.csv

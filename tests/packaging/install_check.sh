@@ -35,7 +35,9 @@ zcat "$page" | awk '
   /^[a-z]/ && prev ~ /\.$/ { bad("a sentence starting in lower case: " $0) }
   { prev = $0 }
   END { if (nf || depth) bad("a block still open at the end"); exit failed }' || exit 1
+# Read whole first: grep -q ending a pipe early makes zcat fail under pipefail on a long page.
+source_text=$(zcat "$page")
 for section in NAME SYNOPSIS OPTIONS COMMANDS MENUS "MONTH FILE" "SCRIPTED USE" "EXIT STATUS" TERMINALS FILES EXAMPLES; do
-  zcat "$page" | grep -q "^\.SH \"*$section" || { echo "manual lacks $section"; exit 1; }
+  grep -q "^\.SH \"*$section" <<<"$source_text" || { echo "manual lacks $section"; exit 1; }
 done
 echo "1 passed, 0 failed"

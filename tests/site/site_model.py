@@ -84,9 +84,13 @@ def same(page_text, expected, what, problems):
         problems.expect(got == expected, '%s: %r on the page, %r in the JSON' % (what, page_text, expected))
 
 
+# The summary's comparison with the normals, which the pages do not show yet.
+NOT_ON_PAGES = {'normal', 'departure', 'normal_period'}
+
+
 def check_figures(cells, summary, what, problems, keys=None):
     for key, want in summary.items():
-        if keys is not None and key not in keys:
+        if (keys is not None and key not in keys) or key in NOT_ON_PAGES:
             continue
         if key not in cells:
             problems.append('%s: no %s' % (what, key))

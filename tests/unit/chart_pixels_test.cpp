@@ -173,6 +173,56 @@ TEST(PixelChart, AgreesWithTheCellChartOfTheSameScreen) {
     }
 }
 
+TEST(PixelChart, APictureOfItsOwnIsFilledInTheFontsSizeWithTheDayNumbersOnOneRowWhereTheyFit) {
+    // Planned in the picture's pixels: the axis title reaches the last row and the main title ends
+    // one character from the right edge, whatever a terminal's cells would leave over; "31" under
+    // its column takes one row of characters where the slots are wide enough, two where not.
+    auto env = month_env();
+    std::vector<float> values(31);
+    for (int k = 0; k < 31; ++k) values[static_cast<std::size_t>(k)] = static_cast<float>(10 + k % 7);
+    const auto bar = static_cast<std::uint8_t>(chart_color(kSeriesColor));
+    const auto axis = static_cast<std::uint8_t>(chart_color(1)), title = static_cast<std::uint8_t>(chart_color(2));
+    struct Case {
+        int w, h, label_rows;
+    } cases[] = {{1000, 768, 1}, {1203, 781, 1}, {480, 318, 2}};
+    for (const auto& c : cases) {
+        Picture pic(c.w, c.h);
+        ASSERT_EQ(draw_pixel_chart(pic, box_font(), env, day_labels(), values.data(), 31), 0) << c.w;
+        auto lit_in_row = [&](int y, std::uint8_t color, int x0, int x1) {
+            for (int x = std::max(0, x0); x <= std::min(c.w - 1, x1); ++x)
+                if (pic.at(x, y) == color) return true;
+            return false;
+        };
+        EXPECT_TRUE(lit_in_row(c.h - 1, axis, 0, c.w - 1)) << c.w;
+        EXPECT_EQ(pic.at(c.w - 9, 0), title) << c.w;
+        EXPECT_EQ(pic.at(c.w - 8, 0), 0) << c.w;
+        // The last column: its pixels on the row above the zero line, then the label rows below.
+        int zero = c.h - 1;
+        while (zero > 0 && !lit_in_row(zero, bar, 0, c.w - 1)) --zero;
+        int right = c.w - 1;
+        while (pic.at(right, zero) != bar) --right;
+        int left = right;
+        while (pic.at(left - 1, zero) == bar) --left;
+        int rows = 0;
+        for (int y = zero + 1; y < c.h; ++y) rows += lit_in_row(y, axis, left - 4, right + 4);
+        EXPECT_EQ(rows, 16 * c.label_rows) << c.w;
+    }
+}
+
+TEST(ChartText, AQuarterTallerThanTheTerminalsCellAndGrowingWithThePicture) {
+    struct Case {
+        int cell_h, picture_h, text_h, font_w, font_h;
+    } cases[] = {{13, 318, 17, 10, 18}, {16, 390, 20, 10, 20}, {13, 768, 19, 10, 20}, {32, 792, 20, 10, 20},
+                 {4, 100, 10, 6, 12},   {0, 0, 10, 6, 12},     {16, 1600, 40, 16, 32}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart_text_height(c.cell_h, c.picture_h), c.text_h) << c.cell_h << " " << c.picture_h;
+        auto f = console_font_at_least(c.text_h);
+        ASSERT_TRUE(f) << "no console fonts in " << kConsoleFontDir;
+        EXPECT_EQ(f->width(), c.font_w) << c.text_h;
+        EXPECT_EQ(f->height(), c.font_h) << c.text_h;
+    }
+}
+
 TEST(PixelChart, RefusesWhatTheScreenCannotHold) {
     auto env = month_env();
     auto values = fixture_month();
@@ -206,14 +256,14 @@ TEST(PixelChartOnTheConsole, APictureOverABlankScreenUntilAKeyThenTheMenu) {
     EXPECT_EQ(shown[0].height(), 400);
     EXPECT_EQ(shown[1].width(), 800);
     EXPECT_EQ(shown[1].height(), 480);
-    // As drawn for that screen; the picture left the screen with the key.
-    for (const auto& [pic, cols, rows] : {std::tuple{&shown[0], 80, 25}, {&shown[1], 100, 30}}) {
+    // Drawn over the whole picture in the display's font; the picture left the screen with the key.
+    for (const Picture* pic : {&shown[0], &shown[1]}) {
         Picture want(pic->width(), pic->height());
         auto env = month_env();
         auto values = fixture_month();
         values[2] = 10;
-        ASSERT_EQ(draw_pixel_chart(want, box_font(), cols, rows, env, day_labels(), values.data(), 31), 0);
-        EXPECT_TRUE(want.pixels() == pic->pixels()) << cols;
+        ASSERT_EQ(draw_pixel_chart(want, box_font(), env, day_labels(), values.data(), 31), 0);
+        EXPECT_TRUE(want.pixels() == pic->pixels()) << pic->width();
     }
     EXPECT_FALSE(s.backend().picture_shown);
     EXPECT_EQ(s.row(1), "                        Chart Menu");

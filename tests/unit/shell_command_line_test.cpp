@@ -163,18 +163,18 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"-C", "subdir", "export", "fresh"}, "", lf + "12/05/26,2,1,30,a,b,4,c,5,6,7,8,d\n", "", 0},
         // Results in other forms.
         {{"list", "--format", "csv", "--crlf"}, "",
-         "name,records,first,last,problem\r\ndecember,2,12/01/26,12/02/26,\r\nempty,0,,,\r\n", "", 0},
+         "name,records,first,last,problem,backup\r\ndecember,2,12/01/26,12/02/26,,\r\nempty,0,,,,\r\n", "", 0},
         {{"list", "--all", "--format", "json"}, "",
          "[\n  {\"name\": \".hidden\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 3 bytes, a month file has 4866\"},\n"
-         "  {\"name\": \"december\", \"records\": 2, \"first\": \"12/01/26\", \"last\": \"12/02/26\", \"problem\": null},\n"
-         "  {\"name\": \"empty\", \"records\": 0, \"first\": null, \"last\": null, \"problem\": null},\n"
-         "  {\"name\": \"fifo\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a FIFO\"},\n"
+         "\"problem\": \"not a month file: 3 bytes, a month file has 4866\", \"backup\": null},\n"
+         "  {\"name\": \"december\", \"records\": 2, \"first\": \"12/01/26\", \"last\": \"12/02/26\", \"problem\": null, \"backup\": null},\n"
+         "  {\"name\": \"empty\", \"records\": 0, \"first\": null, \"last\": null, \"problem\": null, \"backup\": null},\n"
+         "  {\"name\": \"fifo\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a FIFO\", \"backup\": null},\n"
          "  {\"name\": \"short\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 10 bytes, a month file has 4866\"},\n"
-         "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\"},\n"
+         "\"problem\": \"not a month file: 10 bytes, a month file has 4866\", \"backup\": null},\n"
+         "  {\"name\": \"subdir\", \"records\": null, \"first\": null, \"last\": null, \"problem\": \"not a month file: a directory\", \"backup\": null},\n"
          "  {\"name\": \"table.csv\", \"records\": null, \"first\": null, \"last\": null, "
-         "\"problem\": \"not a month file: 117 bytes, a month file has 4866\"}\n]\n", "", 0},
+         "\"problem\": \"not a month file: 117 bytes, a month file has 4866\", \"backup\": null}\n]\n", "", 0},
         {{"-C", "empty", "list", "--format", "json"}, "", "", "nimbolarium: --dir empty: not a directory\n", 2},
         {{"report", "--format", "csv", "december"}, "",
          "figure,value,date\nlow_temperature,-3,12/01/26\nhigh_temperature,50,12/02/26\naverage_high,47,\naverage_low,8,\n"
@@ -273,7 +273,7 @@ TEST_F(CommandLine, EchoedArgumentsAreShownSafely) {
         {{"summary", "20\n24"}, "PERIOD: 20\u25d924 is not a year YYYY or a month YYYY-MM", 2},
         {{"report", digits}, "MONTH: '" + shown_digits + "' is not a month name, one word of at most 14 bytes", 2},
         {{"list", "--format", "x\ny\033[2J"}, "--format: x\u25d9y\u2190[2J is not one of text|csv|json", 2},
-        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow", 2},
+        {{"chart", "--kind", digits, "2024"}, "--kind: " + shown_digits + " is not one of high|low|humidity|rain|snow|departure", 2},
         {{"frob\033[31m", "\x9b" "2J"}, "The following arguments were not expected: \u00a22J frob\u2190[31m", 2},
         {{"-C", "x\033]2;pwned\007", "list"}, "--dir x\u2190]2;pwned\u2022: no such directory", 2},
         {{"chart", digits + "x"}, shown_digits + ": cannot open: File name too long", 1},

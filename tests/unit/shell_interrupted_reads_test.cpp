@@ -90,7 +90,7 @@ TEST_F(InterruptedReads, MonthFileArrivesWholeOrTheFailureIsSaid) {
     file_ops.read = read_then_eio;
     calls = 0;
     r = read_month("december", count, slots);
-    EXPECT_EQ(r.status, MonthRead::not_month);
+    EXPECT_EQ(r.status, MonthRead::cant_read);
     EXPECT_EQ(r.reason, "Input/output error");
 }
 

@@ -19,7 +19,9 @@
 #include "platform/core/bitmap_font.hpp"
 #include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
+#include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
+#include "site/page_sources.hpp"
 #include "site/svg_chart.hpp"
 
 namespace nimbo::test {
@@ -247,6 +249,26 @@ TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
     dir.put(SiteFiles::kSourcesName, "garbage\n");
     EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
     EXPECT_TRUE(build(false, "k2"));
+}
+
+// The program stands in every page's key: a program built anew (another build ID) makes every
+// page again, even where the pages of its test month would come out the same.
+TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
+    EXPECT_TRUE(std::regex_match(program_identity(), std::regex("[0-9.]+ build [0-9a-f]{16,}"))) << program_identity();
+    EXPECT_EQ(program_identity(), program_identity());
+    station::Station s;
+    s.keep(station::Keep::records);
+    weather w{};
+    std::snprintf(w.date, sizeof w.date, "01/02/26");
+    w.high = 40;
+    s.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    PageSources one(c, "8.0 build aa"), again(c, "8.0 build aa"), other(c, "8.0 build bb");
+    ASSERT_FALSE(one.month_key({2026, 1}).empty());
+    EXPECT_EQ(one.month_key({2026, 1}), again.month_key({2026, 1}));
+    EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
+    EXPECT_EQ(one.year_key(2026), again.year_key(2026));
+    EXPECT_NE(one.year_key(2026), other.year_key(2026));
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {

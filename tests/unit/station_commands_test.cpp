@@ -72,7 +72,8 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
         {{"summary", "2024-2"}, 2, "nimbolarium: PERIOD: 2024-2 is not a year YYYY or a month YYYY-MM\n" + kUsageHint, false},
         {{"summary"}, 2, "nimbolarium: PERIOD is required\n" + kUsageHint, false},
         {{"summary", "--format", "xml", "2024"}, 2, "nimbolarium: --format: xml is not one of text|csv|json\n" + kUsageHint, false},
-        {{"chart", "--kind", "wet", "2024"}, 2, "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow\n" + kUsageHint, false},
+        {{"chart", "--kind", "wet", "2024"}, 2,
+         "nimbolarium: --kind: wet is not one of high|low|humidity|rain|snow|departure\n" + kUsageHint, false},
         {{"chart", "--files", "feb24", "2030"}, 1, badday + "nimbolarium: 2030: nothing to chart\n", false},
         {{"chart", "nosuch"}, 1, "nimbolarium: nosuch: cannot open: No such file or directory\n", false},
         // The site reads the station as the others do; -o, --output and --out name its directory.
@@ -103,6 +104,18 @@ TEST_F(StationCommands, WarningsStrictAndErrors) {
     }
 }
 
+// A directory's entry that cannot be opened is warned of, and --strict refuses the station.
+TEST_F(StationCommands, AFileNotReadIsWarnedOf) {
+    std::filesystem::create_symlink("loop", "loop");
+    const std::string warned = "loop: cannot open: Too many levels of symbolic links; left out\n";
+    Ran r = run({"records"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 0);
+    r = run({"summary", "--strict", "2024"});
+    EXPECT_EQ(r.err, warned + kWarnings);
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string year = "period,records,mean_high,mean_low,mean,hdd,cdd,highest,highest_date,lowest,lowest_date,"
                        "high_ge_90,high_le_32,low_le_32,low_le_0,rain,rain_most,rain_most_date,rain_ge_0_01,"
@@ -120,6 +133,38 @@ TEST_F(StationCommands, CsvAgainstExpectedText) {
     std::string crlf;
     for (char c : month) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(run({"summary", "--format", "csv", "--crlf", "2024-02"}).out, crlf);
+}
+
+// A row per record, the all-time ones first, each the record the JSON holds.
+TEST_F(StationCommands, RecordsCsvRowsAreTheJsonRecords) {
+    std::string csv = run({"records", "--format", "csv"}).out;
+    EXPECT_TRUE(csv.starts_with("scope,record,value,date,ties\n"
+                                "all,highest_high,100,2023-12-05,0\n"
+                                "all,lowest_high,32,2023-12-02,0\n"))
+        << csv;
+    auto j = nlohmann::json::parse(run({"records", "--format", "json"}).out);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    std::size_t n = 0;
+    for (; std::getline(rows, row); ++n) {
+        std::vector<std::string> f;
+        std::istringstream fields(row);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        f.resize(5);
+        const auto& rec = (f[0] == "all" ? j["all"] : j["months"][f[0]])[f[1]];
+        SCOPED_TRACE(row);
+        if (rec.is_null()) {
+            EXPECT_EQ(f[2] + f[3] + f[4], "");
+            continue;
+        }
+        EXPECT_EQ(nlohmann::json::parse(f[2]), rec["value"]);
+        EXPECT_EQ(f[3], rec.contains("date") ? rec["date"] : rec["month"]);
+        EXPECT_EQ(f[4], std::to_string(rec["ties"].get<int>()));
+    }
+    EXPECT_EQ(n, 13u * 12u);
+    EXPECT_NE(csv.find("\n01,lowest_low,20,2024-01-01,1\n"), std::string::npos);
+    EXPECT_NE(run({"records", "--format", "csv", "--crlf"}).out.find("ties\r\nall,"), std::string::npos);
 }
 
 // The output parsed keeps its keys' order, so that its compact text shows names, order and values.
@@ -145,10 +190,14 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
         R"("highest":{"value":50,"date":"2024-02-29"},"lowest":{"value":20,"date":"2024-01-01"},)"
         R"("high_ge_90":0,"high_le_32":0,"low_le_32":3,"low_le_0":0,"rain":0.75,)"
         R"("rain_most":{"value":0.5,"date":"2024-02-29"},"rain_ge_0_01":2,"rain_ge_0_10":2,"rain_ge_1_00":0,"snow":2.5)";
-    std::string months = R"({"period":"2024-01",)" + jan + R"(},{"period":"2024-02",)" + feb + "}";
-    for (int m = 3; m <= 12; ++m) months += R"(,{"period":"2024-)" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "\"," + none + "}";
+    // No month counts toward normals: the station's two years give none.
+    const std::string nulls = R"({"mean_high":null,"mean_low":null,"mean":null,"hdd":null,"cdd":null,"rain":null,"snow":null})";
+    const std::string no_normal = R"(,"normal":)" + nulls + R"(,"departure":)" + nulls + R"(,"normal_period":"2023-2024")";
+    std::string months = R"({"period":"2024-01",)" + jan + no_normal + R"(},{"period":"2024-02",)" + feb + no_normal + "}";
+    for (int m = 3; m <= 12; ++m)
+        months += R"(,{"period":"2024-)" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "\"," + none + no_normal + "}";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024"}).out),
-              R"({"units":"us","period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + "}}");
+              R"({"units":"us","period":"2024","months":[)" + months + R"(],"summary":{)" + year_summary + no_normal + "}}");
 
     std::string days;
     for (int d = 1; d <= 28; ++d)
@@ -158,7 +207,7 @@ TEST_F(StationCommands, JsonAgainstExpectedText) {
     days += R"({"date":"2024-02-29","high":50,"low":31,"mean":40.5,"hdd":24.5,"cdd":0.0,"rain":0.5,"snow":0.0,)"
             R"("barometer":30.0,"humidity":50,"wind":"NW","speed":5,"cover":20})";
     EXPECT_EQ(compact(run({"summary", "--format", "json", "2024-02"}).out),
-              R"({"units":"us","period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + "}}");
+              R"({"units":"us","period":"2024-02","days":[)" + days + R"(],"summary":{)" + feb + no_normal + "}}");
 }
 
 TEST_F(StationCommands, RecordsJsonKeysAndTies) {
@@ -214,6 +263,7 @@ TEST_F(StationCommands, TextWithinEightyColumns) {
 TEST_F(StationCommands, MetricSummaryWorkedByHand) {
     auto j = nlohmann::ordered_json::parse(run({"summary", "--units", "metric", "--format", "json", "2023-12"}).out);
     EXPECT_EQ(j["units"], "metric");
+    for (const char* normals : {"normal", "departure", "normal_period"}) j["summary"].erase(normals);  // none for one month
     EXPECT_EQ(j["summary"].dump(),
               R"({"records":6,"mean_high":20.2,"mean_low":-2.3,"mean":8.9,"hdd":66.4,"cdd":12.1,)"
               R"("highest":{"value":37.8,"date":"2023-12-05"},"lowest":{"value":-18.3,"date":"2023-12-06"},)"
@@ -293,7 +343,7 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
          "station.toml:2: colour: no such setting (name, units, normals, latitude, longitude, elevation)"},
         {"units = \"imperial\"\n", "station.toml:1: units: not \"us\" or \"metric\""},
         {"\nunits = 3\n", "station.toml:2: units: not \"us\" or \"metric\""},
-        {"normals = \"2020-1991\"\n", "station.toml:1: normals: not a span of years FIRST-LAST such as \"1991-2020\", from 1969 to 2068"},
+        {"normals = \"2020-1991\"\n", "station.toml:1: normals: not a period of years YYYY-YYYY such as \"1991-2020\", the first not after the last"},
         {"latitude = 91\n", "station.toml:1: latitude: not within -90 to 90"},
         {"longitude = \"east\"\n", "station.toml:1: longitude: not a number"},
         {"elevation = nan\n", "station.toml:1: elevation: not within -1000 to 10000"},
@@ -319,6 +369,133 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
     settings("units = \"metric\"\n");
     EXPECT_NE(run({"list", "--all"}).out.find("station.toml   the station's settings\n"), std::string::npos);
     EXPECT_EQ(run({"list"}).out.find("station.toml"), std::string::npos);
+}
+
+// Ten Januaries, 2011 to 2020, every day recorded: highs 40 + k in the k-th year, lows 20, 0.10
+// of rain on the 1st. Then three days of January 2021. January's normals over 1991-2020 (the
+// latest standard period, with 10 years) by hand: mean high 44.5, low 20.0; mean (30 + k/2 a
+// year: 322.5 tenths) 32.3; heating 35 - k/2 a day, 1015.25 a month: 1015.3; rain 0.10; 31.0
+// days with a low <= 32 and 1.0 with rain. January 2021: highs 50 52 54, lows 30 30 33: mean
+// high 52.0, low 31.0, mean 41.5, heating 25 + 24 + 21.5 = 70.5, rain 0.25.
+class NormalsStation : public MonthDirTest {
+protected:
+    void SetUp() override {
+        MonthDirTest::SetUp();
+        for (int k = 0; k < 10; ++k) {
+            std::vector<Fields> days;
+            for (int d = 1; d <= 31; ++d) {
+                char date[16];
+                std::snprintf(date, sizeof date, "01/%02d/%02d", d % 100, (11 + k) % 100);
+                days.push_back(day(date, 40 + k, 20, d == 1 ? 0.10f : 0.0f));
+            }
+            write_month("jan" + std::to_string(11 + k), days);
+        }
+        write_month("jan21", {day("01/01/21", 50, 30, 0.25f), day("01/02/21", 52, 30), day("01/03/21", 54, 33)});
+    }
+};
+
+TEST_F(NormalsStation, DeparturesByHandInTextAndJson) {
+    Ran month = run({"summary", "2021-01"});
+    EXPECT_EQ(month.status, 0);
+    const std::string table = "\nDEPARTURE FROM NORMAL (NORMALS 1991-2020, 10 YEARS)\n"
+                              "                           MONTH      NORM       DEP\n"
+                              "Mean high (F)               52.0      44.5      +7.5\n"
+                              "Mean low (F)                31.0      20.0     +11.0\n"
+                              "Mean (F)                    41.5      32.3      +9.2\n"
+                              "Heating degree days         70.5    1015.3    -944.8\n"
+                              "Cooling degree days          0.0       0.0       0.0\n"
+                              "Rain (in)                   0.25      0.10     +0.15\n"
+                              "Snow (in)                   0.00      0.00      0.00\n";
+    ASSERT_GT(month.out.size(), table.size());
+    EXPECT_EQ(month.out.substr(month.out.size() - table.size()), table);
+
+    auto j = nlohmann::ordered_json::parse(run({"summary", "--format", "json", "2021-01"}).out)["summary"];
+    EXPECT_EQ(j["normal"].dump(), R"({"mean_high":44.5,"mean_low":20.0,"mean":32.3,"hdd":1015.3,"cdd":0.0,"rain":0.1,"snow":0.0})");
+    EXPECT_EQ(j["departure"].dump(), R"({"mean_high":7.5,"mean_low":11.0,"mean":9.2,"hdd":-944.8,"cdd":0.0,"rain":0.15,"snow":0.0})");
+    EXPECT_EQ(j["normal_period"], "1991-2020");
+
+    // The year: no normal of its own (eleven months have none), January's in its row.
+    Ran year = run({"summary", "2021"});
+    EXPECT_NE(year.out.find("\nNo normal 1991-2020 for the year: a month counts in 0 years of 10 needed.\n"),
+              std::string::npos);
+    EXPECT_NE(year.out.find("\nJAN   41.5   32.3   +9.2    0.25    0.10   +0.15   10\nFEB"), std::string::npos);
+    auto y = nlohmann::ordered_json::parse(run({"summary", "--format", "json", "2021"}).out);
+    EXPECT_TRUE(y["summary"]["normal"]["mean"].is_null());
+    EXPECT_EQ(y["months"][0]["departure"]["mean"], 9.2);
+    EXPECT_TRUE(y["months"][1]["normal"]["rain"].is_null());
+    for (const std::string& text : {month.out, year.out, run({"normals"}).out, run({"records", "--daily"}).out}) {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
+TEST_F(NormalsStation, NormalsAndDailyRecordsJson) {
+    auto j = nlohmann::ordered_json::parse(run({"normals", "--format", "json"}).out);
+    EXPECT_EQ(j["period"], "1991-2020");
+    ASSERT_EQ(j["months"].size(), 12u);
+    EXPECT_EQ(j["months"][0].dump(),
+              R"({"month":"01","years":10,"mean_high":44.5,"mean_low":20.0,"mean":32.3,"hdd":1015.3,"cdd":0.0,"rain":0.1,)"
+              R"("snow":0.0,"high_ge_90":0.0,"high_le_32":0.0,"low_le_32":31.0,"low_le_0":0.0,"rain_ge_0_01":1.0,)"
+              R"("rain_ge_0_10":1.0,"rain_ge_1_00":0.0})");
+    EXPECT_EQ(j["months"][1]["years"], 0);
+    EXPECT_TRUE(j["months"][1]["mean_high"].is_null());
+    ASSERT_EQ(j["days"].size(), 366u);
+    EXPECT_EQ(j["days"][59].dump(), R"({"date":"02-29","high":null,"low":null,"rain":null})");
+    // A period of fewer than ten years gives no normal; the CSV's month rows say so too.
+    auto short_period = nlohmann::ordered_json::parse(run({"normals", "--period", "2016-2021", "--format", "json"}).out);
+    EXPECT_EQ(short_period["period"], "2016-2021");
+    EXPECT_EQ(short_period["months"][0]["years"], 5);  // 2021's three days do not count
+    EXPECT_TRUE(short_period["months"][0]["mean"].is_null());
+    std::istringstream csv(run({"normals", "--format", "csv"}).out);
+    std::string header, january;
+    std::getline(csv, header);
+    std::getline(csv, january);
+    EXPECT_EQ(header, "period,years,mean_high,mean_low,mean,hdd,cdd,rain,snow,high_ge_90,high_le_32,low_le_32,low_le_0,"
+                      "rain_ge_0_01,rain_ge_0_10,rain_ge_1_00");
+    EXPECT_EQ(january, "01,10,44.5,20.0,32.3,1015.3,0.0,0.10,0.00,0.0,0.0,31.0,0.0,1.0,1.0,0.0");
+
+    auto r = nlohmann::ordered_json::parse(run({"records", "--daily", "--format", "json"}).out)["days"];
+    ASSERT_EQ(r.size(), 366u);
+    EXPECT_EQ(r["01-01"].dump(), R"({"highest_high":{"value":50,"date":"2021-01-01","ties":0},)"
+                                 R"("lowest_high":{"value":40,"date":"2011-01-01","ties":0},)"
+                                 R"("highest_low":{"value":30,"date":"2021-01-01","ties":0},)"
+                                 R"("lowest_low":{"value":20,"date":"2011-01-01","ties":9},)"
+                                 R"("rain_day":{"value":0.25,"date":"2021-01-01","ties":0}})");
+    EXPECT_EQ(r["01-04"]["highest_low"].dump(), R"({"value":20,"date":"2011-01-04","ties":9})");
+    EXPECT_TRUE(r["01-02"]["rain_day"].is_null());
+    EXPECT_TRUE(r["02-29"]["highest_high"].is_null());
+    const std::string daily_csv = run({"records", "--daily", "--format", "csv"}).out;
+    EXPECT_NE(daily_csv.find("\n01-01,lowest_low,20,2011-01-01,9\n01-01,rain_day,0.25,2021-01-01,0\n01-02,highest_high,52,"),
+              std::string::npos);
+    EXPECT_NE(daily_csv.find("\n02-29,rain_day,,,\n"), std::string::npos);
+}
+
+TEST_F(NormalsStation, PeriodsAndDepartureChartErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::string rule = " is not a period of years YYYY-YYYY, the first not after the last\n";
+    const Case cases[] = {
+        {{"normals", "--period", "2020-1991"}, 2, "nimbolarium: --period: 2020-1991" + rule + kUsageHint},
+        {{"normals", "--period", "1991"}, 2, "nimbolarium: --period: 1991" + rule + kUsageHint},
+        {{"chart", "--kind", "departure", "2021-01"}, 2, "nimbolarium: --kind departure: 2021-01 is not a year YYYY\n"},
+        {{"chart", "--kind", "departure", "jan21"}, 2, "nimbolarium: --kind departure: jan21 is not a year YYYY\n"},
+        {{"chart", "--kind", "departure", "2030"}, 1,
+         "nimbolarium: 2030: nothing to chart: no month has both records and a normal\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Ran r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(r.draws);
+    }
+    Ran drawn = run({"chart", "--kind", "departure", "2021"});
+    EXPECT_TRUE(drawn.draws);
+    EXPECT_EQ(drawn.status, 0);
 }
 
 }  // namespace

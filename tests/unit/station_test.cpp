@@ -3,9 +3,11 @@
 // series the charts draw.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/whole_file.hpp"
 #include "tests/support/station_fixture.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
@@ -75,6 +77,77 @@ TEST_F(FixtureStation, LeftOutRecordsAreWarnedInFileThenSlotOrder) {
     EXPECT_EQ(named->errors[0].file, "nosuch");
     EXPECT_EQ(named->errors[0].reason, "cannot open: No such file or directory");
     EXPECT_EQ(named->errors[1].reason, "not a month file: 11 bytes, a month file has 4866");
+}
+
+using StationFiles = MonthDirTest;
+
+// Values typed at the unchecked prompts: an amount no gauge reads is taken as not recorded, any
+// other impossible value leaves its record out; each is warned of.
+TEST_F(StationFiles, ImpossibleStoredValuesCountInNoFigure) {
+    write_month("dec26", {day("12/01/26", 50, 190), day("12/02/26", 40, 30, -0.5f, -2.0f),
+                          {"12/03/26", 45, 35, 1013.0f, "Steady", "NW", 5, "Clear", 20, 0.25f, 1.0f, 150, ""},
+                          {"12/04/26", 45, 35, 30.0f, "Steady", "NW", 5, "Clear", -20, 0.1f, 0.5f, 50, ""},
+                          {"12/05/26", 47, 33, 29.5f, "Steady", "NW", 5, "Clear", 20, 0.5f, 0.0f, 60, ""}});
+    auto s = load_station({"dec26"});
+    std::vector<std::string> lines = s->warning_lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "dec26: record 1: date \"12/01/26\": low: above the high; the record is left out",
+                         "dec26: record 2: date \"12/02/26\": rain: negative; the value is left out",
+                         "dec26: record 2: date \"12/02/26\": snow: negative; the value is left out",
+                         "dec26: record 3: date \"12/03/26\": barometer: outside 25..35 inches of mercury; the value is left out",
+                         "dec26: record 3: date \"12/03/26\": humidity: outside 0..100 percent; the record is left out",
+                         "dec26: record 4: date \"12/04/26\": cover: outside 0..100 percent; the record is left out",
+                     }));
+    EXPECT_EQ(s->records_in(2026, 12), 2);
+    const Observation* two = s->day({2026, 12, 2});
+    EXPECT_FALSE(two->rain() || two->snow());
+    Summary m = month_summary(*s, 2026, 12).summary;
+    EXPECT_EQ(m.snow, (units::Exact{0, 1}));  // hundredths; not -2.00
+    EXPECT_EQ(m.rain, (units::Exact{50, 1}));
+    EXPECT_EQ(m.highest->value, (units::Exact{47, 1}));
+    StationRecords r = station_records(*s);
+    EXPECT_EQ(r.all.highest_low->value, (units::Exact{33, 1}));  // not 190
+    EXPECT_EQ(r.all.barometer_high->value, (units::Exact{3000, 1}));  // not 1013.00
+}
+
+// dec and ./dec, or two links to one file, are one file; a directory's entry that cannot be
+// opened is said, not passed over as no month file; copies of a month warn of their first
+// repeated days and count the rest.
+TEST_F(StationFiles, EachFileOnceAndWhatIsNotReadSaid) {
+    std::vector<Fields> month;
+    for (int d = 1; d <= 31; ++d) month.push_back(day(("12/" + std::to_string(100 + d).substr(1) + "/26").c_str(), 40, 30));
+    write_month("dec", month);
+    std::filesystem::create_hard_link("dec", "same");
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"dec", "./dec"}, {"same", "dec", "dec"}}) {
+        auto s = load_station(names);
+        EXPECT_EQ(s->files.size(), 1u) << names[0];
+        EXPECT_TRUE(s->warning_lines().empty()) << s->warning_lines().front();
+        EXPECT_EQ(s->records_in(2026, 12), 31);
+    }
+    std::filesystem::create_symlink("loop", "loop");
+    std::string error;
+    auto listed = load_directory(".", &error);
+    ASSERT_TRUE(listed) << error;
+    EXPECT_EQ(listed->warning_lines(), std::vector<std::string>{"loop: cannot open: Too many levels of symbolic links; left out"});
+    file_ops.read = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    listed = load_directory(".", &error);
+    file_ops = system_file_ops();
+    EXPECT_EQ(listed->warning_lines(), (std::vector<std::string>{"dec: cannot read: Input/output error; left out",
+                                                                 "loop: cannot open: Too many levels of symbolic links; left out"}));
+
+    std::vector<std::string> copies = {"dec"};
+    for (int i = 0; i < 40; ++i) {
+        copies.push_back("dec." + std::to_string(i));
+        std::filesystem::copy_file("dec", copies.back());
+    }
+    auto s = load_station(copies);
+    EXPECT_EQ(s->warnings.size(), static_cast<std::size_t>(Station::kListedRepeats));
+    EXPECT_EQ(s->warnings.back().line(), "dec.0: record 20: date \"12/20/26\": the same day as dec record 20, which is kept");
+    EXPECT_EQ(s->repeats_unlisted, 40 * 31 - 20);
+    EXPECT_EQ(s->warning_lines().back(), "and 1,220 more records on a day another record holds, left out");
 }
 
 TEST_F(FixtureStation, FilesKeepTheirOwnNamesAndTheRecordsAsRead) {

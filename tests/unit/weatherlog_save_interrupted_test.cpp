@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "shell/month_commands.hpp"
+#include "shell/site_command.hpp"
+#include "shell/station_commands.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/weatherlog_month_fixture.hpp"
 #include "weatherlog/database.hpp"
@@ -316,6 +318,42 @@ TEST_F(SaveInterrupted, ALockHeldPastTheWaitIsSaidAsAnotherProgramSaving) {
     ::close(other);
     EXPECT_EQ(read("march"), first);
     EXPECT_EQ(names(), std::vector<std::string>{"march"});
+}
+
+
+// The copy an unfinished save kept is named by every command that reads the month: list marks
+// it, the station's commands warn once for the file, and report finds it under another of the
+// month's hard-linked names.
+TEST_F(SaveInterrupted, AKeptCopyIsNamedByEveryCommandThatReadsTheMonth) {
+    weather slots[kSlots]{};
+    slots[0] = make_day({"03/01/26", 45, 30, 30.1f, "Rising", "NW", 5, "Cirrus", 20, 0.1f, 0.0f, 50, ""});
+    slots[1] = make_day({"03/02/26", 47, 31, 30.0f, "Rising", "NW", 5, "Cirrus", 20, 0.0f, 0.0f, 50, ""});
+    MonthBytes march = encode_month(2, slots);
+    write("march", Bytes(march.begin(), march.end()));
+    write(".march.nimbolarium-backup", first);
+    ASSERT_EQ(::link("march", "marzo"), 0);
+    const std::string named = "an unfinished save kept its old content in ./.march.nimbolarium-backup";
+
+    std::ostringstream list, list_err;
+    EXPECT_EQ(list_months(false, {"text"}, list, list_err), kExitOk);
+    EXPECT_EQ(list.str(), "march           2  03/01/26  03/02/26  " + named + "\n"
+                          "marzo           2  03/01/26  03/02/26\n");
+    std::ostringstream report, report_err;
+    EXPECT_EQ(report_month("marzo", "", {"text"}, report, report_err), kExitOk);
+    EXPECT_EQ(report_err.str(), "nimbolarium: marzo: " + named + "\n");
+    for (bool records : {false, true}) {
+        std::ostringstream out, err;
+        StationSource here;
+        EXPECT_EQ(records ? records_command(here, {"text"}, out, err) : summary_command(here, "2026-03", {"text"}, out, err),
+                  kExitOk);
+        EXPECT_EQ(err.str().find("nimbolarium: march: " + named + "\n"), 0u) << err.str();
+        EXPECT_EQ(err.str().find(named, err.str().find(named) + 1), std::string::npos) << "named twice: " << err.str();
+    }
+    SiteCommand site;
+    site.out = (dir_ / "site").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(site_command(site, out, err), kExitOk);
+    EXPECT_EQ(err.str().find("nimbolarium: march: " + named + "\n"), 0u) << err.str();
 }
 
 }  // namespace

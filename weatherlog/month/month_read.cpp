@@ -27,7 +27,7 @@ MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots
     case FileRead::missing:
     case FileRead::cant_open: return {MonthRead::cant_open, std::strerror(file.error)};
     case FileRead::not_regular: return {MonthRead::not_month, file_kind(file.st.st_mode)};
-    case FileRead::cant_read: return {MonthRead::not_month, std::strerror(file.error)};
+    case FileRead::cant_read: return {MonthRead::cant_read, std::strerror(file.error)};
     case FileRead::too_large: break;
     }
     if (file.status == FileRead::too_large || file.bytes.size() != kMonthFileBytes) {
@@ -47,8 +47,10 @@ MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots
 
 }  // namespace
 
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp,
+                     bool look_for_backup) {
     MonthRead got = read_month_file(name, count, slots, stamp);
+    if (!look_for_backup) return got;
     // A complete copy beside the month means a save in place did not finish: the month may be
     // torn between its old and new content, so whoever loads it is told, loaded or not.
     if (got.status != MonthRead::cant_open) got.backup = kept_backup_of(name);

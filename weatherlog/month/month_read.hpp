@@ -9,10 +9,12 @@
 namespace nimbo {
 
 struct MonthRead {
-    enum Status { loaded, cant_open, not_month } status;
-    std::string reason;  // why it could not be opened or is not a month file; empty when loaded
-    // "cannot open: REASON" or "not a month file: REASON", as the commands report it.
-    std::string problem() const { return (status == cant_open ? "cannot open: " : "not a month file: ") + reason; }
+    enum Status { loaded, cant_open, not_month, cant_read } status;  // cant_read: opened, but a read failed
+    std::string reason;  // why it could not be opened or read, or is not a month file; empty when loaded
+    // "cannot open: REASON", "cannot read: REASON" or "not a month file: REASON", as the commands report it.
+    std::string problem() const {
+        return (status == cant_open ? "cannot open: " : status == cant_read ? "cannot read: " : "not a month file: ") + reason;
+    }
     std::string backup = {};  // the complete copy an unfinished save left beside the file, if any
 };
 
@@ -20,6 +22,9 @@ struct MonthRead {
 // Only a regular file of exactly one month file's size whose count lies in 0..32 is loaded;
 // naming a FIFO or a device neither hangs nor takes over a terminal. When it is loaded, *stamp
 // (when given) is the stamp of the file read, its bytes included.
-MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr);
+// With look_for_backup false, backup is left empty: a caller that has the directory's listing
+// finds the copies there (backup_of) rather than look beside every file.
+MonthRead read_month(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp = nullptr,
+                     bool look_for_backup = true);
 
 }  // namespace nimbo

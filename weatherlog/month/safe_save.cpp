@@ -239,12 +239,35 @@ FileStamp stamp_named_file(const char* name, const struct stat& st) {
     return stamp_of(full_path(target), st);
 }
 
+std::string backup_beside(const std::string& path) { return beside(path, "backup"); }
+
+std::string backup_of(std::string_view listed) {
+    const std::string tail = std::string(kFileMark) + "backup";
+    if (listed.size() <= 1 + tail.size() || listed.front() != '.' || !listed.ends_with(tail)) return {};
+    return std::string(listed.substr(1, listed.size() - 1 - tail.size()));
+}
+
 std::string kept_backup_of(const char* name) {
     std::string target = resolve_links(name);
     if (target.empty()) return {};
+    auto regular = [](const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
     std::string backup = beside(target, "backup");
-    struct stat st;
-    return ::lstat(backup.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? backup : std::string();
+    if (regular(backup)) return backup;
+    // A save in place by another hard link of the file kept the copy beside that name.
+    struct stat file;
+    if (::stat(target.c_str(), &file) != 0 || file.st_nlink < 2) return {};
+    const std::string dir = directory_of(target);
+    for (const std::string& entry : list_directory(dir)) {
+        const std::string other = backup_of(entry), path = (dir == "/" ? dir : dir + "/") + other;
+        struct stat st;
+        if (!other.empty() && ::stat(path.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino &&
+            regular(beside(path, "backup")))
+            return beside(path, "backup");
+    }
+    return {};
 }
 
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm,

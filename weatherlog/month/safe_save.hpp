@@ -23,6 +23,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -64,7 +65,13 @@ SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, cons
 FileStamp stamp_named_file(const char* name, const struct stat& st);
 
 // The complete copy of the old content that an unfinished save in place left beside the file
-// name names; empty when there is none.
+// name names, under this name or (for a file of several hard links) another of its names in the
+// same directory; empty when there is none.
 std::string kept_backup_of(const char* name);
+
+// Where a save in place keeps the complete copy of the file at path, and, for a name in a
+// directory's listing that is such a copy, the name of the file it is a copy of (empty otherwise).
+std::string backup_beside(const std::string& path);
+std::string backup_of(std::string_view listed);
 
 }  // namespace nimbo

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "weatherlog/station/departures.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo::station {
@@ -77,6 +78,20 @@ ChartSeries year_series(const Station& s, int year, ChartKind kind, units::Syste
         case ChartKind::snow: c.values.push_back(shown_value(kind, f.snow, system, 0)); break;
         }
     }
+    return c;
+}
+
+ChartSeries departure_series(const Station& s, int year, const Normals& n, units::System system) {
+    std::string title = "Departure From Normal " + period_text(year);
+    if (system == units::System::metric) title += std::string(" (") + units::shown_unit(units::Quantity::temperature, system).label + ")";
+    ChartSeries c{title, "Mean Temp Departure", "Month", {}, {}};
+    const YearComparison compared = compare_year(year_summary(s, year, system), n);
+    const ClimateField& mean = climate_fields()[2];
+    for (const Comparison& m : compared.months) {
+        std::optional<units::Shown> d = departure(m, mean);
+        c.values.push_back(d ? static_cast<float>(d->value()) : kBlank);
+    }
+    for (int m = 1; m <= 12; ++m) c.labels.push_back(month_name(m, 3));
     return c;
 }
 

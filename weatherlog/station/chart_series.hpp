@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "weatherlog/month/units.hpp"
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -35,6 +36,10 @@ struct ChartSeries {
 // 12 columns Jan..Dec: the monthly mean high, low or humidity, or the total rain or snow.
 // In the system's units, the title naming a metric unit ("Mean High Temp 2026 (C)").
 ChartSeries year_series(const Station& s, int year, ChartKind kind, units::System system = units::System::us);
+// 12 columns Jan..Dec: each month's mean less its normal as shown in the system's units, above or
+// below zero; a blank for a month without records or without a normal. Titled "Departure From
+// Normal 2026", with the unit after it in metric.
+ChartSeries departure_series(const Station& s, int year, const Normals& n, units::System system = units::System::us);
 // One column per calendar day of the month, by date.
 ChartSeries month_series(const Station& s, int year, int month, ChartKind kind, units::System system = units::System::us);
 // A month file's slots 0 to 30, labelled 1 to 31, whatever its count says; in US units as the

@@ -72,6 +72,24 @@ StationRecords station_records(const Station& s) {
     return r;
 }
 
+DailyRecords daily_records(const Station& s) {
+    DailyRecords r;
+    auto first = s.first_year(), last = s.last_year();
+    if (!first) return r;
+    for (int year = *first; year <= *last; ++year)
+        for (int month = 1; month <= 12; ++month)
+            s.each_day(year, month, [&](const Date& d, const Observation& o) {
+                add_day(r.days[static_cast<std::size_t>(calendar_day(d.month, d.day))], d, o);
+            });
+    return r;
+}
+
+const std::array<const RecordKind*, 5>& daily_record_kinds() {
+    static const std::array<const RecordKind*, 5> kKinds = {&record_kinds()[0], &record_kinds()[1], &record_kinds()[2],
+                                                            &record_kinds()[3], &record_kinds()[4]};
+    return kKinds;
+}
+
 const std::array<RecordKind, 12>& record_kinds() {
     using enum units::Quantity;
     static constexpr std::array<RecordKind, 12> kKinds = {{

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "weatherlog/month/units.hpp"
+#include "weatherlog/station/calendar_day.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo::station {
@@ -63,5 +64,20 @@ struct HeldRecord {
 std::optional<HeldRecord> held(const Records& r, const RecordKind& k);
 // A record's value as shown in the system's units.
 units::Shown shown(const RecordKind& k, const HeldRecord& h, units::System system);
+
+// The records of each day of the 366-day calendar (every 1 January, ...), for a day's record
+// range: of its Records only the day's extremes are set.
+struct DailyRecords {
+    std::array<Records, kCalendarDays> days;  // [0] 01-01, [59] 02-29
+    // The day's records; nullptr for no such day.
+    const Records* of(int month, int day) const {
+        int k = calendar_day(month, day);
+        return k < 0 ? nullptr : &days[static_cast<std::size_t>(k)];
+    }
+};
+DailyRecords daily_records(const Station& s);
+// The daily records' kinds, in their order: highest and lowest high, highest and lowest low, most
+// rain.
+const std::array<const RecordKind*, 5>& daily_record_kinds();
 
 }  // namespace nimbo::station

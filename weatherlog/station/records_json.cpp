@@ -37,4 +37,14 @@ std::string records_json(const StationRecords& r, units::System system) {
     return j.dump(2) + "\n";
 }
 
+std::string daily_records_json(const DailyRecords& r, units::System system) {
+    Json days = Json::object();
+    for (int d = 0; d < kCalendarDays; ++d) {
+        Json one = Json::object();
+        for (const RecordKind* k : daily_record_kinds()) one[k->key] = record(*k, held(r.days[static_cast<std::size_t>(d)], *k), system);
+        days[month_day_text(calendar_date(d))] = std::move(one);
+    }
+    return Json{{"units", units::system_name(system)}, {"days", std::move(days)}}.dump(2) + "\n";
+}
+
 }  // namespace nimbo::station

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_view.hpp"
+#include "weatherlog/month/record_checks.hpp"
 #include "weatherlog/month/units.hpp"
 
 namespace nimbo::station {
@@ -26,11 +28,41 @@ std::string month_name(int month, std::size_t letters, bool upper) {
     return name;
 }
 
-DateRead parse_date(std::string_view text) {
+DateRead parse_date(std::string_view text, std::optional<int> name_year) {
     std::optional<DateFields> f = date_fields(text);
     if (!f) return {std::nullopt, DateProblem::not_a_date};
-    if (f->day < 1 || f->day > days_in_month(f->year, f->month)) return {std::nullopt, DateProblem::no_such_day};
-    return {Date{f->year, f->month, f->day}, DateProblem::none};
+    int year = f->year;  // as POSIX %y reads two digits
+    if (name_year) {
+        // The year ending in the same two digits nearest to the name's, within the years a date
+        // can have.
+        int here = *name_year - *name_year % 100 + f->year % 100;
+        year = 0;
+        for (int candidate : {here - 100, here, here + 100})
+            if (candidate >= kFirstYear && candidate <= kLastYear &&
+                (year == 0 || std::abs(candidate - *name_year) < std::abs(year - *name_year)))
+                year = candidate;
+    }
+    if (f->day < 1 || f->day > days_in_month(year, f->month)) return {std::nullopt, DateProblem::no_such_day};
+    return {Date{year, f->month, f->day}, DateProblem::none};
+}
+
+std::optional<int> year_in_name(std::string_view name) {
+    std::optional<int> found;
+    for (std::size_t i = 0; i < name.size();) {
+        if (name[i] < '0' || name[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        int value = 0;
+        for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+            if (i - start < 4) value = value * 10 + (name[i] - '0');
+        if (i - start != 4) continue;
+        if (found) return std::nullopt;  // two years: neither is taken
+        found = value;
+    }
+    if (found && (*found < kFirstYear || *found > kLastYear)) return std::nullopt;
+    return found;
 }
 
 std::optional<std::int32_t> hundredths(float amount) { return units::hundredths(amount); }
@@ -39,22 +71,25 @@ std::string Observation::wind_text() const { return field_text(wind); }
 
 std::string Warning::line() const { return file + ": record " + std::to_string(record) + ": date \"" + date + "\": " + problem; }
 
-Station::Station() : days_(static_cast<std::size_t>(kYears) * 12 * 31) {}
+Station::Station() = default;
 
-std::size_t Station::index(const Date& d) {
-    return (static_cast<std::size_t>(d.year - kFirstYear) * 12 + static_cast<std::size_t>(d.month - 1)) * 31 +
-           static_cast<std::size_t>(d.day - 1);
+const Station::Year* Station::year_of(int year) const {
+    if (years_.empty() || year < first_ || year >= first_ + static_cast<int>(years_.size())) return nullptr;
+    return years_[static_cast<std::size_t>(year - first_)].get();
 }
 
 const Observation* Station::day(const Date& d) const {
+    static const Observation kNoRecord{};
     if (d.year < kFirstYear || d.year > kLastYear || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
         return nullptr;
-    return &days_[index(d)];
+    const Year* y = year_of(d.year);
+    return y ? &y->days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)] : &kNoRecord;
 }
 
 int Station::records_in(int year, int month) const {
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return 0;
-    return counts_[static_cast<std::size_t>(year - kFirstYear) * 12 + static_cast<std::size_t>(month - 1)];
+    const Year* y = year_of(year);
+    if (!y || month < 1 || month > 12) return 0;
+    return y->counts[static_cast<std::size_t>(month - 1)];
 }
 
 int Station::records_in(int year) const {
@@ -64,14 +99,14 @@ int Station::records_in(int year) const {
 }
 
 std::optional<int> Station::first_year() const {
-    for (int y = kFirstYear; y <= kLastYear; ++y)
-        if (records_in(y) > 0) return y;
+    for (std::size_t i = 0; i < years_.size(); ++i)
+        if (records_in(first_ + static_cast<int>(i)) > 0) return first_ + static_cast<int>(i);
     return std::nullopt;
 }
 
 std::optional<int> Station::last_year() const {
-    for (int y = kLastYear; y >= kFirstYear; --y)
-        if (records_in(y) > 0) return y;
+    for (std::size_t i = years_.size(); i-- > 0;)
+        if (records_in(first_ + static_cast<int>(i)) > 0) return first_ + static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -87,6 +122,7 @@ const weather* Station::record(const Observation& o) const {
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
     const std::string shown = shown_text(name);
+    const std::optional<int> name_year = year_in_name(name);
     files.push_back(std::move(name));
     if (keep_ == Keep::records) {
         records_.resize(files.size());
@@ -98,7 +134,7 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         auto warn = [&](std::string problem) {
             warnings.push_back(Warning{shown, static_cast<int>(k) + 1, field_text(w.date), std::move(problem)});
         };
-        DateRead got = parse_date(field_bytes(w.date));
+        DateRead got = parse_date(field_bytes(w.date), name_year);
         if (got.problem == DateProblem::not_a_date) {
             warn("not a date MM/DD/YY");
             continue;
@@ -107,25 +143,78 @@ void Station::add_file(std::string name, std::span<const weather> records) {
             warn("no such day");
             continue;
         }
-        Observation& o = days_[index(*got.date)];
+        const Date& d = *got.date;
+        Observation& o = year_for(d.year).days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
         if (o.kept) {
-            warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
+            // Copies of a month repeat every day: past the first few only their number is kept.
+            if (++repeats_listed_ > kListedRepeats) ++repeats_unlisted;
+            else warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
         }
+        // A value no day can have counts nowhere: an amount is taken as not recorded, any other
+        // leaves the record out (the station has no day without a temperature).
+        std::int32_t rain = hundredths(w.rain).value_or(Observation::kNone);
+        std::int32_t snow = hundredths(w.snow).value_or(Observation::kNone);
+        std::int32_t bar = hundredths(w.bar).value_or(Observation::kNone);
+        bool left_out = false;
+        for (const ValueProblem& p : value_problems(w)) {
+            std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
+            if (amount) *amount = Observation::kNone;
+            else left_out = true;
+            warn(std::string(p.column) + ": " + p.what + (amount ? "; the value is left out" : "; the record is left out"));
+        }
+        if (left_out) continue;
         o.kept = true;
         o.high = w.high;
         o.low = w.low;
         o.speed = w.speed;
         o.cover = w.cover;
         o.humidity = w.humidity;
-        o.rain_h = hundredths(w.rain).value_or(Observation::kNone);
-        o.snow_h = hundredths(w.snow).value_or(Observation::kNone);
-        o.bar_h = hundredths(w.bar).value_or(Observation::kNone);
+        o.rain_h = rain;
+        o.snow_h = snow;
+        o.bar_h = bar;
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
         o.file = file;
         o.slot = static_cast<std::uint8_t>(k);
-        ++counts_[static_cast<std::size_t>(got.date->year - kFirstYear) * 12 + static_cast<std::size_t>(got.date->month - 1)];
+        ++year_for(d.year).counts[static_cast<std::size_t>(d.month - 1)];
     }
+}
+
+Station::Year& Station::year_for(int year) {
+    if (years_.empty()) first_ = year;
+    if (year < first_) {
+        std::vector<std::unique_ptr<Year>> earlier(static_cast<std::size_t>(first_ - year));
+        for (auto& y : years_) earlier.push_back(std::move(y));
+        years_ = std::move(earlier);
+        first_ = year;
+    }
+    auto at = static_cast<std::size_t>(year - first_);
+    if (at >= years_.size()) years_.resize(at + 1);
+    if (!years_[at]) years_[at] = std::make_unique<Year>();
+    return *years_[at];
+}
+
+namespace {
+
+// 30997 as "30,997".
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Station::warning_lines() const {
+    std::vector<std::string> lines;
+    for (const FileError& e : unread) lines.push_back(e.line() + "; left out");
+    for (const Warning& w : warnings) lines.push_back(w.line());
+    if (repeats_unlisted > 0)
+        lines.push_back("and " + grouped(repeats_unlisted) + " more records on a day another record holds, left out");
+    return lines;
 }
 
 }  // namespace nimbo::station

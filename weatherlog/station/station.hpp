@@ -1,7 +1,8 @@
 // The station: every record in use of a set of month files, placed on the calendar by its date.
-// A date names its day as MM/DD/YY (or M/D/YY), the two-digit year read as 1969..2068, so the
-// calendar the station can hold is those hundred years: the station keeps one entry per day of
-// that span, whatever the number of files, and the files are read one at a time.
+// A date names its day as MM/DD/YY (or M/D/YY). A file whose name holds a four-digit year (1936-04,
+// apr1936) places its records in that year; in other files the two-digit year is read as POSIX %y
+// reads it, 1969..2068. The station keeps one entry per day of each year that holds a record,
+// whatever the number of files, and the files are read one at a time.
 #pragma once
 #include <array>
 #include <climits>
@@ -18,8 +19,7 @@
 
 namespace nimbo::station {
 
-constexpr int kFirstYear = 1969, kLastYear = 2068;
-constexpr int kYears = kLastYear - kFirstYear + 1;
+constexpr int kFirstYear = 1, kLastYear = 9999;  // the years a date can be placed in
 
 struct Date {
     int year = 0, month = 0, day = 0;  // month 1..12, day 1..31
@@ -39,8 +39,14 @@ struct DateRead {
     std::optional<Date> date;
     DateProblem problem = DateProblem::none;
 };
-// Reads a date field's text: MM/DD/YY or M/D/YY, nothing before or after it.
-DateRead parse_date(std::string_view text);
+// Reads a date field's text: MM/DD/YY or M/D/YY, nothing before or after it. The two-digit year
+// is read as POSIX %y reads it, or, given the year a file's name holds, as the year ending in those
+// digits nearest to it (so a December file's 01/01 of the next year stays in its own century).
+DateRead parse_date(std::string_view text, std::optional<int> name_year = std::nullopt);
+
+// The year a month file's name holds: its one run of exactly four digits (1936-04, apr1936), or
+// nothing (dec26, 2026-12-01, a name with two such runs, 0000).
+std::optional<int> year_in_name(std::string_view name);
 
 // A stored amount as the hundredths it was typed as: 0.01 kept in single precision is slightly
 // below 0.01 and still one hundredth. Nothing for a number that is not finite or lies beyond
@@ -74,7 +80,8 @@ struct Warning {
     std::string file;     // the file's name as given
     int record = 0;       // slot number from 1
     std::string date;     // the date field as shown (UTF-8)
-    std::string problem;  // "not a date MM/DD/YY", "no such day", "the same date as FILE record N"
+    std::string problem;  // "not a date MM/DD/YY", "no such day", "the same date as FILE record N",
+                          // "snow: negative; the value is left out", "low: above the high; the record is left out"
     std::string line() const;  // the warning line without its newline
 };
 
@@ -83,6 +90,14 @@ struct FileError {
     std::string file;    // the file's name as shown (UTF-8)
     std::string reason;  // "cannot open: ..." or "not a month file: ..."
     std::string line() const { return file + ": " + reason; }  // FILE: reason, without a newline
+};
+
+// The complete copy of a file's old content that an unfinished save kept beside it: the file may
+// be torn between its old and new content.
+struct KeptBackup {
+    std::string file;    // the file's name as shown (UTF-8)
+    std::string backup;  // the copy's path as shown
+    std::string line() const { return file + ": an unfinished save kept its old content in " + backup; }
 };
 
 // What a load keeps of each file besides the days' observations: for the pages of a month, every
@@ -111,8 +126,16 @@ public:
 
     std::vector<std::string> files;   // each file's name as given or listed, in the order read (file-name order)
     std::string dir;                  // the directory the names lie in; empty for names as given
-    std::vector<Warning> warnings;    // in the order met
+    std::vector<Warning> warnings;    // in the order met; of records on a day already held, the first kListedRepeats
+    std::int64_t repeats_unlisted = 0;  // the records on a day already held past those listed
     std::vector<FileError> errors;    // files that are not month files
+    std::vector<KeptBackup> backups;  // files read (or not) with a kept copy beside them, one each
+    std::vector<FileError> unread;    // a directory's files that could not be read, left out
+
+    static constexpr int kListedRepeats = 20;
+    // What the station leaves out, a line each (without newlines): the files not read, the
+    // records left out, the values left out, and how many more records repeat a day.
+    std::vector<std::string> warning_lines() const;
 
     // A file's name as shown (UTF-8), and the path it is opened by.
     std::string shown_file(std::uint32_t file) const;
@@ -123,14 +146,21 @@ public:
     const weather* record(const Observation& o) const;
     bool keeps_records() const { return keep_ == Keep::records; }
 
-    // Places a file's records in use (used by the loaders; slots in their order).
+    // Places a file's records in use (used by the loaders; slots in their order), in the year
+    // its name holds when it holds one.
     void add_file(std::string name, std::span<const weather> records);
     void keep(Keep what) { keep_ = what; }
 
 private:
-    static std::size_t index(const Date& d);
-    std::vector<Observation> days_;                     // kYears * 12 * 31 entries
-    std::array<std::uint16_t, kYears * 12> counts_{};  // records per month
+    struct Year {
+        std::array<Observation, 12 * 31> days{};
+        std::array<std::uint16_t, 12> counts{};  // records per month
+    };
+    const Year* year_of(int year) const;
+    Year& year_for(int year);  // made when it is not kept yet
+    std::vector<std::unique_ptr<Year>> years_;  // one per year from first_ to the last with a record
+    int first_ = 0;
+    std::int64_t repeats_listed_ = 0;                   // records on a day already held, so far
     Keep keep_ = Keep::observations;
     std::vector<std::vector<weather>> records_;  // by file, each file's records in slot order, when kept
 };
@@ -147,10 +177,12 @@ std::vector<std::string> directory_entries(const std::string& dir, bool hidden, 
 
 // Reads the named files one at a time, in file-name order, into a station: of records that
 // share a date the first in that order, then slot order, is kept. A file that is not a month
-// file lands in errors; a record with a bad or repeated date in warnings.
+// file lands in errors; a record with a bad or repeated date in warnings. A file named twice
+// (dec and ./dec, or two links to it) is read once, under the first of its names.
 std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep = Keep::observations);
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
-// and reads as a month file; the others are passed over. error as for directory_entries.
+// and reads as a month file; the others are passed over, but for one that cannot be opened or
+// read (it may be a month), which lands in unread. error as for directory_entries.
 std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
 
 }  // namespace nimbo::station

@@ -13,20 +13,6 @@ namespace {
 
 constexpr std::size_t kMostBytes = 64 * 1024;  // a few lines; anything larger is the wrong file
 
-std::optional<YearSpan> year_span(std::string_view text) {
-    auto year = [&](std::size_t from, int* v) {
-        *v = 0;
-        for (std::size_t i = from; i < from + 4; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            *v = *v * 10 + (text[i] - '0');
-        }
-        return *v >= kFirstYear && *v <= kLastYear;
-    };
-    YearSpan s;
-    if (text.size() == 9 && text[4] == '-' && year(0, &s.first) && year(5, &s.last) && s.first < s.last) return s;
-    return std::nullopt;
-}
-
 // A number within [least, most], an integer or a float; nothing (and why in *why) otherwise.
 std::optional<double> number(const toml::node& v, double least, double most, std::string* why) {
     std::optional<double> d;
@@ -76,9 +62,8 @@ SettingsRead parse_settings(std::string_view text, const std::string& file) {
             if (str && units::parse_system(str->get())) s.units = units::parse_system(str->get());
             else why = "not \"us\" or \"metric\"";
         } else if (k == "normals") {
-            if (str && year_span(str->get())) s.normals = year_span(str->get());
-            else why = "not a span of years FIRST-LAST such as \"1991-2020\", from " + std::to_string(kFirstYear) + " to " +
-                       std::to_string(kLastYear);
+            if (str && parse_normals_period(str->get())) s.normals = parse_normals_period(str->get());
+            else why = "not a period of years YYYY-YYYY such as \"1991-2020\", the first not after the last";
         } else if (k == "latitude") {
             s.latitude = number(value, -90, 90, &why);
         } else if (k == "longitude") {

@@ -2,7 +2,7 @@
 //
 //     name = "Hill Farm"        the name in headings and the site's title (else the directory's)
 //     units = "metric"          "us" or "metric": what the summaries, records, charts and site show
-//     normals = "1991-2020"     the years the normals are taken over, first-last
+//     normals = "1991-2020"     the years the normals are taken over, first-last (as normals --period)
 //     latitude = 52.1           degrees north (negative: south), -90 to 90
 //     longitude = -1.25         degrees east (negative: west), -180 to 180
 //     elevation = 120           metres above sea level, -1000 to 10000
@@ -15,19 +15,16 @@
 #include <string_view>
 
 #include "weatherlog/month/units.hpp"
+#include "weatherlog/station/normals.hpp"
 
 namespace nimbo::station {
 
 constexpr const char* kSettingsFile = "station.toml";
 
-struct YearSpan {
-    int first = 0, last = 0;  // first < last, both within the station's calendar
-};
-
 struct StationSettings {
     std::optional<std::string> name;  // UTF-8, no control characters
     std::optional<units::System> units;
-    std::optional<YearSpan> normals;
+    std::optional<NormalsPeriod> normals;
     std::optional<double> latitude, longitude;  // degrees
     std::optional<double> elevation;            // metres
 };

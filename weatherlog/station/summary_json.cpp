@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "weatherlog/station/departures_format.hpp"
 #include "weatherlog/station/fixed_json.hpp"
 #include "weatherlog/station/summary_format.hpp"
 
@@ -20,9 +21,10 @@ void add_summary(Json& j, const Summary& s) {
     }
 }
 
-Json summary_object(const Summary& s) {
+Json summary_object(const Summary& s, const Comparison* c) {
     Json j = Json::object();
     add_summary(j, s);
+    if (c) add_departures(j, *c);
     return j;
 }
 
@@ -42,27 +44,28 @@ Json day_object(const DayRow& d, units::System system) {
 
 }  // namespace
 
-std::string summary_json(const MonthSummary& m) {
+std::string summary_json(const MonthSummary& m, const Comparison* c) {
     Json days = Json::array();
     for (const DayRow& d : m.days) days.push_back(day_object(d, m.summary.system));
     Json j = {{"units", units::system_name(m.summary.system)},
               {"period", period_text(m.year, m.month)},
               {"days", std::move(days)},
-              {"summary", summary_object(m.summary)}};
+              {"summary", summary_object(m.summary, c)}};
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string summary_json(const YearSummary& y) {
+std::string summary_json(const YearSummary& y, const YearComparison* c) {
     Json months = Json::array();
     for (const YearSummary::Month& m : y.months) {
         Json one = {{"period", period_text(y.year, m.month)}};
         add_summary(one, m.summary);
+        if (c) add_departures(one, c->months[static_cast<std::size_t>(m.month - 1)]);
         months.push_back(std::move(one));
     }
     Json j = {{"units", units::system_name(y.summary.system)},
               {"period", period_text(y.year)},
               {"months", std::move(months)},
-              {"summary", summary_object(y.summary)}};
+              {"summary", summary_object(y.summary, c ? &c->year : nullptr)}};
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "platform/core/utf8.hpp"
+#include "weatherlog/station/departures_format.hpp"
 #include "weatherlog/station/summary_format.hpp"
+#include "weatherlog/station/text_columns.hpp"
 
 namespace nimbo::station {
 
 namespace {
 
 using units::System;
-
-const std::string kRule(79, '-');
 
 const char* label(units::Quantity q, System s) { return units::shown_unit(q, s).label; }
 
@@ -68,15 +68,6 @@ private:
     bool first_ = true;
 };
 
-template <class... A>
-std::string line(const char* format, A... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, args...);
-    std::string out = text;
-    out.erase(out.find_last_not_of(' ') + 1);  // a blank figure at the end leaves no blanks
-    return out + "\n";
-}
-
 std::string heading(const std::string& title, const std::string& station) {
     return title + "\n" + "STATION: " + station + "\n\n";
 }
@@ -126,7 +117,7 @@ std::string unit_head(const DayField& f, int width, System s) {
 
 }  // namespace
 
-std::string summary_text(const MonthSummary& m, const std::string& station) {
+std::string summary_text(const MonthSummary& m, const std::string& station, const Comparison* c) {
     const System u = m.summary.system;
     const std::vector<DayField>& fields = day_fields();
     static_assert(std::size(kDayWidths) == 12);
@@ -165,10 +156,11 @@ std::string summary_text(const MonthSummary& m, const std::string& station) {
     out += "\n";
     out += line("Days with a record: %d of %zu", s.records, m.days.size());
     out += totals(s);
+    if (c) out += departures_text(*c, "MONTH", month_name(m.month));
     return out;
 }
 
-std::string summary_text(const YearSummary& y, const std::string& station) {
+std::string summary_text(const YearSummary& y, const std::string& station, const YearComparison* c) {
     const System u = y.summary.system;
     const units::Thresholds& t = units::thresholds(u);
     std::string out = heading("ANNUAL CLIMATOLOGICAL SUMMARY for " + period_text(y.year), station);
@@ -226,6 +218,7 @@ std::string summary_text(const YearSummary& y, const std::string& station) {
     for (const YearSummary::Month& m : y.months) out += rain_row(month_name(m.month, 3, true), m.summary);
     out += kRule + "\n";
     out += rain_row("YR", y.summary);
+    if (c) out += departures_text(c->year, "YEAR", "") + month_departures_text(*c);
     return out;
 }
 

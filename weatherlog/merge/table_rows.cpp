@@ -1,0 +1,60 @@
+#include "weatherlog/merge/table_rows.hpp"
+
+#include <sstream>
+
+namespace nimbo::merge {
+
+bool RowReader::next_line(std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    ++line_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first_ && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    first_ = false;
+    return true;
+}
+
+bool RowReader::next(TableRow& row) {
+    row.fields.assign(1, std::string());
+    row.problem.clear();
+    std::string line;
+    if (!next_line(line)) return false;
+    row.line = line_;
+    bool quoted = false, was_quoted = false;
+    for (;;) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            std::string& f = row.fields.back();
+            if (quoted) {
+                if (c != '"') f += c;
+                else if (i + 1 < line.size() && line[i + 1] == '"') f += line[++i];
+                else quoted = false;
+            } else if (c == delimiter_) {
+                row.fields.emplace_back();
+                was_quoted = false;
+            } else if (c == '"' && f.empty() && !was_quoted) {
+                quoted = was_quoted = true;
+            } else {
+                if ((c == '"' || was_quoted) && row.problem.empty())
+                    row.problem = c == '"' ? "a quote inside an unquoted field" : "text after a closing quote";
+                f += c;
+            }
+        }
+        if (!quoted) return true;
+        // A line break inside the quotes belongs to the field.
+        if (!next_line(line)) {
+            if (row.problem.empty()) row.problem = "a quoted field never closed";
+            return true;
+        }
+        row.fields.back() += '\n';
+    }
+}
+
+TableRow split_row(std::string_view line, char delimiter) {
+    std::istringstream in{std::string(line)};
+    RowReader reader(in, delimiter);
+    TableRow row;
+    if (!reader.next(row)) row.fields.assign(1, std::string());
+    return row;
+}
+
+}  // namespace nimbo::merge

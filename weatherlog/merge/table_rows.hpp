@@ -1,0 +1,37 @@
+// A delimited table read a row at a time from a stream, so that a file of any length takes the
+// memory of one row: RFC 4180 quoting (a quoted field may hold the delimiter, quotes doubled and
+// line breaks), LF or CR LF line ends, an optional UTF-8 byte order mark.
+#pragma once
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nimbo::merge {
+
+struct TableRow {
+    std::vector<std::string> fields;
+    int line = 0;  // where the row starts
+    std::string problem;  // a quote out of place, a quote never closed; the fields read all the same
+    bool blank() const { return fields.size() == 1 && fields[0].empty(); }
+};
+
+class RowReader {
+public:
+    RowReader(std::istream& in, char delimiter) : in_(in), delimiter_(delimiter) {}
+    // The next row; false at the end of the input (or when it cannot be read: bad()).
+    bool next(TableRow& row);
+    bool bad() const { return in_.bad(); }
+
+private:
+    bool next_line(std::string& line);
+    std::istream& in_;
+    char delimiter_;
+    int line_ = 0;
+    bool first_ = true;
+};
+
+// The fields of one line of text (no line breaks inside quotes), as RowReader reads them.
+TableRow split_row(std::string_view line, char delimiter);
+
+}  // namespace nimbo::merge

@@ -1,0 +1,34 @@
+#include "weatherlog/station/departures.hpp"
+
+namespace nimbo::station {
+
+namespace {
+
+Comparison compare(const Summary& s, const Normals& n, const MonthNormal& normal) {
+    Comparison c{s.system, n.choice.period, normal.years, {}, normal.figures};
+    for (const ClimateField& f : climate_fields()) c.value.*f.figure = s.*f.summary;
+    return c;
+}
+
+}  // namespace
+
+std::optional<units::Shown> departure(const Comparison& c, const ClimateField& f) {
+    const std::optional<units::Exact>& value = c.value.*f.figure;
+    const std::optional<units::Exact>& normal = c.normal.*f.figure;
+    if (!value || !normal) return std::nullopt;
+    units::Shown v = shown(f, *value, c.system), n = shown(f, *normal, c.system);
+    return units::Shown{v.steps - n.steps, v.places};
+}
+
+Comparison compare_month(const Summary& s, const Normals& n, int month) { return compare(s, n, n.month(month)); }
+
+Comparison compare_year(const Summary& s, const Normals& n) { return compare(s, n, year_normal(n)); }
+
+YearComparison compare_year(const YearSummary& y, const Normals& n) {
+    YearComparison c;
+    c.year = compare_year(y.summary, n);
+    for (const YearSummary::Month& m : y.months) c.months[static_cast<std::size_t>(m.month - 1)] = compare_month(m.summary, n, m.month);
+    return c;
+}
+
+}  // namespace nimbo::station

@@ -1,0 +1,249 @@
+#include "weatherlog/station/normals.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "weatherlog/station/daily_curves.hpp"
+
+namespace nimbo::station {
+
+bool month_counts(std::span<const bool> recorded) {
+    int missing = 0, run = 0;
+    for (bool r : recorded) {
+        run = r ? 0 : run + 1;
+        missing += !r;
+        if (run > kMostMissingRun) return false;
+    }
+    return missing <= kMostMissingDays;
+}
+
+bool month_counts(const Station& s, int year, int month) {
+    if (s.records_in(year, month) == 0) return false;
+    std::array<bool, 31> recorded{};
+    const int days = days_in_month(year, month);
+    for (int d = 1; d <= days; ++d) {
+        const Observation* o = s.day({year, month, d});
+        recorded[static_cast<std::size_t>(d - 1)] = o && o->kept;
+    }
+    return month_counts(std::span<const bool>(recorded.data(), static_cast<std::size_t>(days)));
+}
+
+std::optional<NormalsPeriod> parse_normals_period(std::string_view text) {
+    auto year = [&](std::size_t from, int* v) {
+        *v = 0;
+        for (std::size_t i = from; i < from + 4; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            *v = *v * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    NormalsPeriod p;
+    if (text.size() != 9 || text[4] != '-' || !year(0, &p.first) || !year(5, &p.last) || p.first > p.last) return std::nullopt;
+    return p;
+}
+
+std::string normals_period_text(const NormalsPeriod& p) { return period_text(p.first) + "-" + period_text(p.last); }
+
+namespace {
+
+// Years of the period with at least one counting month.
+int years_with_a_counting_month(const Station& s, const NormalsPeriod& p) {
+    int years = 0;
+    for (int y = p.first; y <= p.last; ++y)
+        for (int m = 1; m <= 12; ++m)
+            if (month_counts(s, y, m)) {
+                ++years;
+                break;
+            }
+    return years;
+}
+
+}  // namespace
+
+PeriodChoice choose_normals_period(const Station& s, std::optional<NormalsPeriod> given,
+                                   std::optional<NormalsPeriod> settings) {
+    if (given) return {given, PeriodSource::given};
+    if (settings) return {settings, PeriodSource::settings};
+    std::optional<int> first = s.first_year(), last = s.last_year();
+    if (!first) return {std::nullopt, PeriodSource::all_years};
+    for (int end = *last - *last % 10; end >= *first; end -= 10) {
+        NormalsPeriod p{end - kStandardYears + 1, end};
+        if (years_with_a_counting_month(s, p) >= kLeastYears) return {p, PeriodSource::standard};
+    }
+    return {NormalsPeriod{*first, *last}, PeriodSource::all_years};
+}
+
+const std::array<ClimateField, 7>& climate_fields() {
+    using enum units::Quantity;
+    static constexpr std::array<ClimateField, 7> kFields = {{
+        {"mean_high", temperature, 1, &ClimateFigures::mean_high, &Summary::mean_high, false},
+        {"mean_low", temperature, 1, &ClimateFigures::mean_low, &Summary::mean_low, false},
+        {"mean", temperature, 1, &ClimateFigures::mean, &Summary::mean, false},
+        {"hdd", degree_days, 1, &ClimateFigures::hdd, &Summary::hdd, true},
+        {"cdd", degree_days, 1, &ClimateFigures::cdd, &Summary::cdd, true},
+        {"rain", rain, 0, &ClimateFigures::rain, &Summary::rain, true},
+        {"snow", snow, 0, &ClimateFigures::snow, &Summary::snow, true},
+    }};
+    return kFields;
+}
+
+units::Shown shown(const ClimateField& f, const units::Exact& v, units::System system) {
+    return units::show(f.quantity, v, system, f.least_places);
+}
+
+std::optional<units::Shown> normal_shown(const MonthNormal& m, const ClimateField& f, units::System system) {
+    const std::optional<units::Exact>& v = m.figures.*f.figure;
+    return v ? std::optional(shown(f, *v, system)) : std::nullopt;
+}
+
+std::optional<units::Shown> day_shown(const std::optional<units::Exact>& v, units::Quantity q, units::System system) {
+    return v ? std::optional(units::show(q, *v, system, q == units::Quantity::temperature ? 1 : 0)) : std::nullopt;
+}
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+Wide gcd(Wide a, Wide b) {
+    if (a < 0) a = -a;
+    while (b != 0) {
+        Wide t = a % b;
+        a = b;
+        b = t < 0 ? -t : t;
+    }
+    return a == 0 ? 1 : a;
+}
+
+// An exact sum of amounts, kept in lowest terms. A counting month's mean has at most 31 and at
+// least 23 days below it, so the denominators stay small (their least common multiple is about
+// 10^10), far from the ends of 64 bits even for a century of years.
+class ExactSum {
+public:
+    void add(const units::Exact& v) {
+        num_ = num_ * v.den + static_cast<Wide>(v.num) * den_;
+        den_ *= v.den;
+        reduce();
+    }
+    void add(std::int64_t whole) { add(units::Exact{whole, 1}); }
+    units::Exact total() const { return fitted(num_, den_); }
+    units::Exact mean(int count) const { return fitted(num_, den_ * count); }
+
+private:
+    void reduce() {
+        Wide g = gcd(num_, den_);
+        num_ /= g;
+        den_ /= g;
+    }
+    // In lowest terms; in millionths should it not fit 64 bits.
+    static units::Exact fitted(Wide num, Wide den) {
+        Wide g = gcd(num, den);
+        num /= g;
+        den /= g;
+        constexpr Wide kMost = INT64_MAX;
+        if (num > kMost || -num > kMost || den > kMost) {
+            Wide scaled = num * 1000000 / den;
+            return {static_cast<std::int64_t>(scaled), 1000000};
+        }
+        return {static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
+    }
+    Wide num_ = 0, den_ = 1;
+};
+
+double value_of(const units::Exact& v) { return static_cast<double>(v.num) / static_cast<double>(v.den); }
+
+// Sums of a calendar month's figures over its counting years.
+struct MonthSums {
+    int years = 0;
+    std::array<ExactSum, 7> figures;
+    std::array<int, 7> held{};  // years in which the figure was there
+    std::array<ExactSum, units::kTemperatureCounts> temperature_days;
+    std::array<ExactSum, units::kRainCounts> rain_days;
+};
+
+void fill_days(Normals& n) {
+    for (int d = 0; d < kCalendarDays; ++d) n.days[static_cast<std::size_t>(d)].date = calendar_date(d);
+    auto all = [&](std::optional<units::Exact> ClimateFigures::*f) {
+        return std::all_of(n.months.begin(), n.months.end(), [&](const MonthNormal& m) { return (m.figures.*f).has_value(); });
+    };
+    auto temperature = [&](std::optional<units::Exact> ClimateFigures::*f, std::optional<units::Exact> DayNormal::*out) {
+        if (!all(f)) return;
+        std::array<double, 12> means{};
+        for (std::size_t m = 0; m < 12; ++m) means[m] = value_of(*(n.months[m].figures.*f));
+        std::array<double, kCalendarDays> days = mean_keeping_days(means);
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].*out = units::Exact{std::llround(days[d] * 1000), 1000};
+    };
+    temperature(&ClimateFigures::mean_high, &DayNormal::high);
+    temperature(&ClimateFigures::mean_low, &DayNormal::low);
+    if (all(&ClimateFigures::rain)) {
+        // Whole hundredths: a month's normal rain to the nearest hundredth, shared out over its days.
+        std::array<std::int64_t, 12> totals{};
+        for (std::size_t m = 0; m < 12; ++m) totals[m] = units::show(units::Quantity::rain, *n.months[m].figures.rain, units::System::us).steps;
+        std::array<std::int64_t, kCalendarDays> days = total_keeping_days(totals);
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].rain = units::Exact{days[d], 1};
+    }
+}
+
+}  // namespace
+
+Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system) {
+    Normals n;
+    n.system = system;
+    n.choice = choice;
+    std::array<MonthSums, 12> sums;
+    if (choice.period) {
+        for (int y = choice.period->first; y <= choice.period->last; ++y) {
+            if (s.records_in(y) == 0) continue;
+            YearSummary ys = year_summary(s, y, system);
+            for (int m = 1; m <= 12; ++m) {
+                if (!month_counts(s, y, m)) continue;
+                MonthSums& sum = sums[static_cast<std::size_t>(m - 1)];
+                const Summary& f = ys.months[static_cast<std::size_t>(m - 1)].summary;
+                ++sum.years;
+                for (std::size_t k = 0; k < climate_fields().size(); ++k)
+                    if (const std::optional<units::Exact>& v = f.*climate_fields()[k].summary) {
+                        sum.figures[k].add(*v);
+                        ++sum.held[k];
+                    }
+                for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) sum.temperature_days[k].add(f.temperature_days[k].value_or(0));
+                for (std::size_t k = 0; k < units::kRainCounts; ++k) sum.rain_days[k].add(f.rain_days[k].value_or(0));
+            }
+        }
+    }
+    for (std::size_t m = 0; m < 12; ++m) {
+        MonthNormal& out = n.months[m];
+        const MonthSums& sum = sums[m];
+        out.month = static_cast<int>(m) + 1;
+        out.years = sum.years;
+        if (sum.years < kLeastYears) continue;
+        for (std::size_t k = 0; k < climate_fields().size(); ++k)
+            if (sum.held[k] == sum.years) out.figures.*climate_fields()[k].figure = sum.figures[k].mean(sum.years);
+        for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) out.temperature_days[k] = sum.temperature_days[k].mean(sum.years);
+        for (std::size_t k = 0; k < units::kRainCounts; ++k) out.rain_days[k] = sum.rain_days[k].mean(sum.years);
+    }
+    fill_days(n);
+    return n;
+}
+
+MonthNormal year_normal(const Normals& n) {
+    MonthNormal y;
+    y.years = n.months[0].years;
+    for (const MonthNormal& m : n.months) y.years = std::min(y.years, m.years);
+    auto combine = [&](auto of, bool summed) -> std::optional<units::Exact> {
+        ExactSum sum;
+        for (const MonthNormal& m : n.months) {
+            const std::optional<units::Exact>& v = of(m);
+            if (!v) return std::nullopt;
+            sum.add(*v);
+        }
+        return summed ? sum.total() : sum.mean(12);
+    };
+    for (const ClimateField& f : climate_fields())
+        y.figures.*f.figure = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.figures.*f.figure; }, f.summed);
+    for (std::size_t k = 0; k < units::kTemperatureCounts; ++k)
+        y.temperature_days[k] = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.temperature_days[k]; }, true);
+    for (std::size_t k = 0; k < units::kRainCounts; ++k)
+        y.rain_days[k] = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.rain_days[k]; }, true);
+    return y;
+}
+
+}  // namespace nimbo::station
