@@ -35,8 +35,8 @@ void check_days(DayList& list, std::string_view input) {
         fuzz::check(w.comm[sizeof w.comm - 1] == 0 && w.cloud[sizeof w.cloud - 1] == 0 && w.wind[sizeof w.wind - 1] == 0 &&
                         w.dir[sizeof w.dir - 1] == 0,
                     "a text that overruns its field", input);
-        for (std::uint32_t t = 0; d.texts != SourceDay::kNoTexts && t < kTextFields; ++t)
-            fuzz::check(list.texts[d.texts][t].size() < sizeof w.comm, "a text longer than any field", input);
+        for (Field f : {Field::tendency, Field::wind, Field::cloud, Field::comment})
+            fuzz::check(list.text(d, f).size() < sizeof w.comm, "a text longer than any field", input);
     }
 }
 

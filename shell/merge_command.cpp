@@ -195,8 +195,10 @@ int merge_command(const MergeCommand& c, std::istream& in, std::ostream& out, st
     sort_and_join(list);
 
     print_lines(list.warnings, err);
+    if (list.more_warnings) err << "and " << plural(list.more_warnings, "more line", "more lines") << " left out\n";
     if (!list.problems.empty()) {
         print_lines(list.problems, err);
+        if (list.more_problems) err << "and " << plural(list.more_problems, "more value", "more values") << " refused\n";
         err << "nimbolarium: nothing written\n";
         return kExitData;
     }
@@ -212,6 +214,7 @@ int merge_command(const MergeCommand& c, std::istream& in, std::ostream& out, st
     MergePlan plan = plan_merge(list, choices, [&](std::size_t done, std::size_t total) { bar.step("working out", done, total); });
     if (!plan.refusals.empty()) {
         print_lines(plan.refusals, err);
+        if (plan.more_refusals) err << "and " << plural(plan.more_refusals, "more value", "more values") << " refused\n";
         err << "nimbolarium: nothing written\n";
         return plan.usage_refusal ? kExitUsage : kExitData;
     }

@@ -37,7 +37,9 @@ int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
     SiteOptions options{c.out, station::station_name(), c.force, c.prune};
     SiteCounts counts;
     std::string why;
-    if (!build_site(*s, options, counts, why)) {
+    bool built = build_site(*s, options, counts, why);
+    for (const std::string& w : counts.warnings) err << "nimbolarium: " << shown_text(w) << '\n';
+    if (!built) {
         err << "nimbolarium: " << shown_text(why) << '\n';
         return kExitData;
     }

@@ -1,34 +1,36 @@
 #include "site/html_table.hpp"
 
-#include "site/html_text.hpp"
-
 namespace nimbo {
 
-HtmlTable::HtmlTable(std::string& out, std::string_view cls, std::string_view caption, std::string_view row_head,
+HtmlTable::HtmlTable(Html& out, Html::Literal cls, std::string_view caption, std::string_view row_head,
                      std::vector<Column> cols)
     : out_(out), cols_(std::move(cols)) {
     out_ += "<table class=\"";
     out_ += cls;
     out_ += "\">\n<caption>";
-    append_html_escaped(out_, caption);
+    out_.text(caption);
     out_ += "</caption>\n<thead><tr><th scope=\"col\">";
-    append_html_escaped(out_, row_head);
+    out_.text(row_head);
     out_ += "</th>";
     for (const Column& c : cols_) {
         out_ += "<th scope=\"col\">";
-        append_html_escaped(out_, c.head);
+        out_.text(c.head);
         out_ += "</th>";
     }
     out_ += "</tr></thead>\n<tbody>\n";
 }
 
-void HtmlTable::row(std::string_view header_html, std::string_view tr_attributes) {
+void HtmlTable::row(const Html& header, std::initializer_list<Attribute> attributes) {
     if (in_row_) out_ += "</tr>\n";
     out_ += "<tr";
-    out_ += tr_attributes;
-    out_ += "><th scope=\"row\">";
-    out_ += header_html;
-    out_ += "</th>";
+    for (const Attribute& a : attributes) {
+        out_ += " ";
+        out_ += a.name;
+        out_ += "=\"";
+        out_.text(a.value);
+        out_ += "\"";
+    }
+    out_.add({"><th scope=\"row\">", header, "</th>"});
     in_row_ = true;
     next_ = 0;
 }
@@ -36,30 +38,31 @@ void HtmlTable::row(std::string_view header_html, std::string_view tr_attributes
 void HtmlTable::open_cell() {
     const Column& c = cols_[next_ < cols_.size() ? next_ : cols_.size() - 1];
     ++next_;
-    out_ += c.number ? "<td class=\"n\" data-key=\"" : "<td data-key=\"";
-    out_ += c.key;
+    if (c.number) out_ += "<td class=\"n\" data-key=\"";
+    else out_ += "<td data-key=\"";
+    out_.text(c.key);
     out_ += "\" data-label=\"";
-    append_html_escaped(out_, c.head);
+    out_.text(c.head);
     out_ += "\">";
 }
 
 void HtmlTable::cell(std::string_view text) {
     open_cell();
-    append_html_escaped(out_, text);
+    out_.text(text);
     out_ += "</td>";
 }
 
-void HtmlTable::cell_html(std::string_view html) {
+void HtmlTable::cell(const Html& markup) {
     open_cell();
-    out_ += html;
+    out_ += markup;
     out_ += "</td>";
 }
 
 void HtmlTable::blank_row_cell(std::string_view text) {
     out_ += "<td class=\"blank\" colspan=\"";
-    out_ += std::to_string(cols_.size());
+    out_.add({static_cast<std::int64_t>(cols_.size())});
     out_ += "\">";
-    append_html_escaped(out_, text);
+    out_.text(text);
     out_ += "</td>";
     next_ = cols_.size();
 }
@@ -72,15 +75,21 @@ void HtmlTable::close() {
 
 std::string hundredths_text(const std::optional<std::int64_t>& v) { return v ? station::fixed_text(*v, 2) : std::string(); }
 
-std::string date_html(const station::Date& d) {
-    std::string iso = station::iso_date(d);
-    return "<time datetime=\"" + iso + "\">" + iso + "</time>";
+Html date_html(const station::Date& d) {
+    const std::string iso = station::iso_date(d);
+    Html out("<time datetime=\"");
+    out.text(iso);
+    out += "\">";
+    out.text(iso);
+    return std::move(out += "</time>");
 }
 
-std::string dated_html(const std::optional<station::DatedValue>& v, const std::string& value) {
+Html dated_html(const std::optional<station::DatedValue>& v, const std::string& value) {
     if (!v) return {};
-    std::string out = "<span class=\"v\">" + value + "</span>";
-    if (v->date) out += " " + date_html(*v->date);
+    Html out("<span class=\"v\">");
+    out.text(value);
+    out += "</span>";
+    if (v->date) out.add({" ", date_html(*v->date)});
     return out;
 }
 

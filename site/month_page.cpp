@@ -19,21 +19,16 @@ namespace nimbo {
 namespace {
 
 // The report's figures as a list of terms.
-void report_list(std::string& out, const std::vector<weather>& kept) {
+void report_list(Html& out, const std::vector<weather>& kept) {
     out += "<dl class=\"figures\">\n";
-    for (const ReportRow& row : report_rows(std::span<const weather>(kept))) {
-        out += "<dt>";
-        append_html_escaped(out, row.label);
-        out += "</dt><dd>";
-        append_html_escaped(out, row.value());
-        out += "</dd>\n";
-    }
+    for (const ReportRow& row : report_rows(std::span<const weather>(kept)))
+        out.add({"<dt>", html_escaped(row.label), "</dt><dd>", html_escaped(row.value()), "</dd>\n"});
     out += "</dl>\n";
 }
 
 std::string amount(const std::optional<std::int32_t>& v) { return hundredths_text(v ? std::optional<std::int64_t>(*v) : std::nullopt); }
 
-void day_table(std::string& out, const station::MonthSummary& m, const MonthDays& days) {
+void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
     HtmlTable t(out, "days fold", "Each day", "Day",
                 {{"high", "High \xC2\xB0" "F"},
                  {"low", "Low \xC2\xB0" "F"},
@@ -51,7 +46,7 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
                  {"comment", "Comment", false}});
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
-        t.row("<time datetime=\"" + iso + "\">" + std::to_string(d.date.day) + "</time>", " data-date=\"" + iso + "\"");
+        t.row({"<time datetime=\"", html_escaped(iso), "\">", d.date.day, "</time>"}, {{"data-date", iso}});
         const weather* w = d.date.day >= 1 && static_cast<std::size_t>(d.date.day) <= days.by_day.size()
                                ? days.by_day[static_cast<std::size_t>(d.date.day - 1)]
                                : nullptr;
@@ -71,8 +66,8 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
         t.cell(d.wind);
         t.cell(std::to_string(d.speed));
         t.cell(std::to_string(d.cover));
-        t.cell_html(stored_html(field_bytes(w->cloud)));
-        t.cell_html(stored_html(field_bytes(w->comm)));
+        t.cell(stored_html(field_bytes(w->cloud)));
+        t.cell(stored_html(field_bytes(w->comm)));
     }
     t.close();
 }
@@ -81,10 +76,9 @@ void day_table(std::string& out, const station::MonthSummary& m, const MonthDays
 
 std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
     const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month);
-    std::string main;
+    Html main;
     main.reserve(48 * 1024);
-    main += "<p>" + std::to_string(m.summary.records) + " of " +
-            std::to_string(station::days_in_month(ym.year, ym.month)) + " days with a record.</p>\n";
+    main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
     main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
     report_list(main, days.kept);
@@ -92,8 +86,8 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
     for (const SummaryFigure& f : summary_figures()) {
-        figures.row(html_escaped(f.column.head), std::string(" data-key=\"") + std::string(f.column.key) + "\"");
-        figures.cell_html(f.html(m.summary));
+        figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
+        figures.cell(f.html(m.summary));
     }
     figures.close();
     main += "</section>\n</div>\n";
@@ -118,7 +112,8 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     if (at != c.months.end() && at != c.months.begin()) prev = {"../" + month_path(*(at - 1)), title_of(*(at - 1))};
     if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
     const std::string title = title_of(ym);
-    std::string up = "<p><a href=\"../" + year_path(ym.year) + "\">The year " + station::period_text(ym.year) + "</a></p>\n";
+    const Html year = html_escaped("The year " + station::period_text(ym.year));
+    const Html up = "<p>" + link("../" + year_path(ym.year), year) + "</p>\n";
     return page_html(PageFrame{"../", c.name, title, prev, next}, up + main);
 }
 

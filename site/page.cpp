@@ -1,44 +1,41 @@
 #include "site/page.hpp"
 
-#include "site/html_text.hpp"
-
 namespace nimbo {
 
 namespace {
-void link(std::string& out, const PageLink& l, std::string_view rel, std::string_view arrow_before,
-          std::string_view arrow_after) {
+void link(Html& out, const PageLink& l, Html::Literal rel, Html::Literal arrow_before, Html::Literal arrow_after) {
     if (l.href.empty()) return;
     out += "<a rel=\"";
     out += rel;
     out += "\" href=\"";
-    append_html_escaped(out, l.href);
+    out.text(l.href);
     out += "\">";
     out += arrow_before;
-    append_html_escaped(out, l.text);
+    out.text(l.text);
     out += arrow_after;
     out += "</a>";
 }
 }  // namespace
 
-std::string page_html(const PageFrame& f, std::string_view main_html) {
-    std::string out;
-    out.reserve(main_html.size() + 1024);
+std::string page_html(const PageFrame& f, const Html& main) {
+    Html out;
+    out.reserve(main.size() + 1024);
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>";
-    append_html_escaped(out, f.title);
+    out.text(f.title);
     if (f.title != f.station) {
         out += " \xE2\x80\x94 ";
-        append_html_escaped(out, f.station);
+        out.text(f.station);
     }
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
-    append_html_escaped(out, f.root);
-    out += kStylesheetName;
+    out.text(f.root);
+    out.text(kStylesheetName);
     out += "\"/>\n</head>\n<body>\n<header>\n<nav aria-label=\"Site\"><a href=\"";
-    append_html_escaped(out, f.root);
+    out.text(f.root);
     out += "index.html\">";
-    append_html_escaped(out, f.station);
+    out.text(f.station);
     out += "</a> <a href=\"";
-    append_html_escaped(out, f.root);
+    out.text(f.root);
     out += "records.html\">Records</a></nav>\n";
     if (!f.prev.href.empty() || !f.next.href.empty()) {
         out += "<nav aria-label=\"Previous and next\" class=\"steps\">";
@@ -47,13 +44,13 @@ std::string page_html(const PageFrame& f, std::string_view main_html) {
         out += "</nav>\n";
     }
     out += "<h1>";
-    append_html_escaped(out, f.title);
+    out.text(f.title);
     out += "</h1>\n</header>\n<main>\n";
-    out += main_html;
+    out += main;
     out += "</main>\n<footer><p>Made with nimbolarium from the month files of ";
-    append_html_escaped(out, f.station);
+    out.text(f.station);
     out += ".</p></footer>\n</body>\n</html>\n";
-    return out;
+    return std::move(out).take();
 }
 
 std::string_view site_stylesheet() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "site/html_text.hpp"
+
 namespace nimbo {
 
 struct PageLink {
@@ -20,8 +22,8 @@ struct PageFrame {
     PageLink prev, next;
 };
 
-// The whole page around main_html (markup already).
-std::string page_html(const PageFrame& frame, std::string_view main_html);
+// The whole page around its main part, as the bytes of the file.
+std::string page_html(const PageFrame& frame, const Html& main);
 
 // The stylesheet, written as style.css at the site's top.
 std::string_view site_stylesheet();

@@ -20,7 +20,7 @@ std::vector<RecordRow> record_rows(const station::Records& r) {
     return rows;
 }
 
-void records_table(std::string& out, const std::vector<RecordRow>& rows, const std::string& caption,
+void records_table(Html& out, const std::vector<RecordRow>& rows, const std::string& caption,
                    const std::string& root, const std::vector<std::string>* of_what) {
     std::vector<Column> cols;
     if (of_what) cols.push_back({"of", "Of", false});
@@ -30,15 +30,15 @@ void records_table(std::string& out, const std::vector<RecordRow>& rows, const s
     HtmlTable t(out, "records fold", caption, "Record", cols);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RecordRow& r = rows[i];
-        t.row(html_escaped(r.name), std::string(" data-key=\"") + r.key + "\"");
+        t.row(html_escaped(r.name), {{"data-key", r.key}});
         if (of_what) t.cell((*of_what)[i]);
         t.cell(r.value);
         const std::string href = root + month_path({r.year, r.month});
         if (r.date) {
-            t.cell_html("<a href=\"" + href + "\">" + date_html(*r.date) + "</a>");
+            t.cell(link(href, date_html(*r.date)));
         } else {
-            const std::string period = station::period_text(r.year, r.month);
-            t.cell_html("<a href=\"" + href + "\"><time datetime=\"" + period + "\">" + period + "</time></a>");
+            const Html period = html_escaped(station::period_text(r.year, r.month));
+            t.cell(link(href, {"<time datetime=\"", period, "\">", period, "</time>"}));
         }
         t.cell(std::to_string(r.ties));
     }

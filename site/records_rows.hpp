@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "site/html_text.hpp"
 #include "weatherlog/station/records.hpp"
 
 namespace nimbo {
@@ -22,7 +23,7 @@ std::vector<RecordRow> record_rows(const station::Records& r);
 
 // A table of rows from root (the page's way to the site's top); of_what names each row's kind
 // in a first column when given ("All time", "Every July").
-void records_table(std::string& out, const std::vector<RecordRow>& rows, const std::string& caption,
+void records_table(Html& out, const std::vector<RecordRow>& rows, const std::string& caption,
                    const std::string& root, const std::vector<std::string>* of_what = nullptr);
 
 }  // namespace nimbo

@@ -8,7 +8,7 @@
 
 namespace nimbo {
 
-std::string series_figure(const station::ChartSeries& series, int decimals, std::string_view id) {
+Html series_figure(const station::ChartSeries& series, int decimals, std::string_view id) {
     chartenv env;
     month_chart_env(env, series.title.c_str(), series.value_title.c_str(), series.label_title.c_str());
 
@@ -25,16 +25,12 @@ std::string series_figure(const station::ChartSeries& series, int decimals, std:
     }
     desc += '.';
     std::vector<std::string_view> labels(series.labels.begin(), series.labels.end());
-    std::string svg = series.any() ? svg_chart(env, labels, series.values, decimals, {id, desc}) : std::string();
-    std::string out = "<figure>\n";
-    if (svg.empty()) {
-        out += "<p>";
-        append_html_escaped(out, series.title);
-        out += ": nothing to chart.</p>\n";
-    } else {
-        out += svg;
-        out += '\n';
-    }
+    const Html svg = series.any() ? svg_chart(env, labels, series.values, decimals, {id, desc}) : Html();
+    Html out("<figure>\n");
+    if (svg.empty())
+        out.add({"<p>", html_escaped(series.title), ": nothing to chart.</p>\n"});
+    else
+        out.add({svg, "\n"});
     out += "</figure>\n";
     return out;
 }

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "site/html_text.hpp"
 #include "weatherlog/station/chart_series.hpp"
 
 namespace nimbo {
 
 // The chart in a <figure>, or a sentence saying there is nothing to chart; decimals for its
 // values as the summaries give them.
-std::string series_figure(const station::ChartSeries& series, int decimals, std::string_view id);
+Html series_figure(const station::ChartSeries& series, int decimals, std::string_view id);
 
 }  // namespace nimbo

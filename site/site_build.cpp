@@ -33,9 +33,20 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
         return false;
     }
     SiteFiles files(options.out, options.force);
-    if (!files.prepare(error)) return false;
+    if (!files.prepare(error)) {
+        counts.warnings = files.warnings();
+        return false;
+    }
     SiteContext c(s, options.station);
 
+    // Every page the build may write is the site's own or not there yet, before any is written.
+    std::vector<std::string> rels = {std::string(kStylesheetName), "index.html", "records.html"};
+    for (const YearMonth& m : c.months) rels.push_back(month_path(m));
+    for (int year : c.years) rels.push_back(year_path(year));
+    if (!files.claim(rels, error)) {
+        counts.warnings = files.warnings();
+        return false;
+    }
     bool ok = files.write(std::string(kStylesheetName), site_stylesheet(), error);
     PageSources sources(c);
     for (const YearMonth& m : c.months) {
@@ -51,7 +62,7 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
     }
     ok = ok && files.write("index.html", index_page(c), error) && files.write("records.html", records_page(c), error);
     ok = ok && (!options.prune || files.prune(error)) && files.finish(error);
-    counts = {static_cast<int>(files.pages().size()), files.written(), files.unchanged(), files.removed()};
+    counts = {static_cast<int>(files.pages().size()), files.written(), files.unchanged(), files.removed(), files.warnings()};
     return ok;
 }
 

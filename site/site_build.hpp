@@ -1,6 +1,7 @@
 // Building the station's site in a directory: every page, each written only when it changed.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "weatherlog/station/station.hpp"
 
@@ -15,6 +16,7 @@ struct SiteOptions {
 
 struct SiteCounts {
     int pages = 0, written = 0, unchanged = 0, removed = 0;
+    std::vector<std::string> warnings;  // what the build left alone or passed over, a line each
 };
 
 // False with the reason in error (one line) when a page cannot be written or a month file

@@ -6,7 +6,7 @@
 
 namespace nimbo {
 
-std::string SummaryFigure::html(const station::Summary& s) const {
+Html SummaryFigure::html(const station::Summary& s) const {
     std::optional<station::DatedValue> v = field->of(s);
     std::string value = v ? station::shown(*field, *v, s.system).text() : std::string();
     if (field->dated) return dated_html(v, value);

@@ -13,7 +13,7 @@ namespace nimbo {
 struct SummaryFigure {
     Column column;                       // its key is the figure's JSON name
     const station::SummaryField* field;  // the figure as the station gives it
-    std::string html(const station::Summary& s) const;
+    Html html(const station::Summary& s) const;
 };
 
 // The figures in the monthly form's order: days with a record, temperatures and degree days,

@@ -12,25 +12,25 @@ namespace nimbo {
 namespace {
 
 struct Svg {
-    std::string out;
+    Html out;
 
-    void number(long v) { out += std::to_string(v); }
+    void number(long v) { out.add({v}); }
     // fill="#RRGGBB" class="cN" for a chart palette index.
     void colour(int chart_index, std::string_view cls = {}) {
         Color pc = chart_color(chart_index);
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(pc_palette_rgb()[pc % 16] & 0xFFFFFF));
         out += " fill=\"";
-        out += hex;
+        out.text(hex);
         out += "\" class=\"c";
         number(pc % 16);
         if (!cls.empty()) {
-            out += ' ';
-            out += cls;
+            out += " ";
+            out.text(cls);
         }
-        out += '"';
+        out += "\"";
     }
-    void rect(int x, int y, int w, int h, int chart_index, std::string_view cls = {}, std::string_view extra = {}) {
+    void rect(int x, int y, int w, int h, int chart_index, std::string_view cls = {}, const Html& extra = {}) {
         if (w <= 0 || h <= 0) return;
         out += "<rect x=\"";
         number(x);
@@ -40,7 +40,7 @@ struct Svg {
         number(w);
         out += "\" height=\"";
         number(h);
-        out += '"';
+        out += "\"";
         colour(chart_index, cls);
         out += extra;
         out += "/>";
@@ -57,8 +57,8 @@ struct Svg {
         number(static_cast<long>(t.text.size()) * char_w);
         out += "\" lengthAdjust=\"spacingAndGlyphs\"";
         colour(chart_index);
-        out += '>';
-        append_html_escaped(out, shown_text_ascii(t.text));
+        out += ">";
+        out.text(shown_text_ascii(t.text));
         out += "</text>";
     }
     // One character a cell, down from (x, y).
@@ -86,7 +86,7 @@ std::string chart_value_text(float v, int decimals) {
     return buf;
 }
 
-std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
+Html svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
                       int decimals, const SvgChart& text) {
     const int n = static_cast<int>(values.size());
     if (env.charttype != kColumnChart || n <= 0 || static_cast<int>(labels.size()) != n) return {};
@@ -102,21 +102,12 @@ std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& 
     s.out.reserve(8192);
     s.out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 ";
     s.number(width);
-    s.out += ' ';
+    s.out += " ";
     s.number(height);
-    s.out += "\" aria-labelledby=\"";
-    append_html_escaped(s.out, text.id);
-    s.out += "-t ";
-    append_html_escaped(s.out, text.id);
-    s.out += "-d\" font-family=\"monospace\" font-size=\"13\"><title id=\"";
-    append_html_escaped(s.out, text.id);
-    s.out += "-t\">";
-    append_html_escaped(s.out, Svg::shown_text_ascii(title_text(env.maintitle)));
-    s.out += "</title><desc id=\"";
-    append_html_escaped(s.out, text.id);
-    s.out += "-d\">";
-    append_html_escaped(s.out, text.description);
-    s.out += "</desc>";
+    const Html id = html_escaped(text.id);
+    s.out.add({"\" aria-labelledby=\"", id, "-t ", id, "-d\" font-family=\"monospace\" font-size=\"13\"><title id=\"", id,
+               "-t\">", html_escaped(Svg::shown_text_ascii(title_text(env.maintitle))), "</title><desc id=\"", id, "-d\">",
+               html_escaped(text.description), "</desc>"});
 
     s.rect(0, 0, width, height, env.chartwindow.background, "bg");
     if (env.chartwindow.border) {
@@ -148,8 +139,8 @@ std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& 
         if (h == 0) continue;
         // Up from the zero line's row, or down from the row below it.
         int y = h > 0 ? p.zero_row() - static_cast<int>(h) + 1 : p.zero_row() + 1;
-        std::string extra = " data-label=\"" + html_escaped(labels[static_cast<std::size_t>(k)]) + "\" data-value=\"" +
-                            chart_value_text(v, decimals) + '"';
+        const Html extra{" data-label=\"", html_escaped(labels[static_cast<std::size_t>(k)]), "\" data-value=\"",
+                         html_escaped(chart_value_text(v, decimals)), "\""};
         s.rect(p.bar_x(k), y, p.bar_w, static_cast<int>(h > 0 ? h : -h), kSeriesColor, "bar", extra);
     }
     for (int k = 0; k < n; ++k) {

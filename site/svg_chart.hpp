@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/chart/chart.hpp"
+#include "site/html_text.hpp"
 
 namespace nimbo {
 
@@ -20,7 +21,7 @@ struct SvgChart {
 // The chart's <svg role="img"> element with its <title> (the main title) and <desc>, or an empty
 // text when the chart library cannot plan it (no finite value). Each column is a <rect
 // class="bar"> whose data-value is the value it shows, to the decimals given.
-std::string svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
+Html svg_chart(const chartenv& env, const std::vector<std::string_view>& labels, const std::vector<float>& values,
                       int decimals, const SvgChart& text);
 
 // A column's value as the chart gives it: to decimals places.

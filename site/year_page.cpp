@@ -16,29 +16,28 @@ namespace nimbo {
 
 namespace {
 
-void summary_table(std::string& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
+void summary_table(Html& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
                    const std::vector<std::string_view>& keys) {
     const auto figures = summary_figures(keys);
     HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
     for (const auto& m : y.months) {
         const std::string period = station::period_text(y.year, m.month);
-        std::string name = html_escaped(station::month_name(m.month));
-        if (c.station.records_in(y.year, m.month) > 0)
-            name = "<a href=\"" + month_path({y.year, m.month}).substr(5) + "\">" + name + "</a>";
-        t.row(name, " data-period=\"" + period + "\"");
+        Html name = html_escaped(station::month_name(m.month));
+        if (c.station.records_in(y.year, m.month) > 0) name = link(month_path({y.year, m.month}).substr(5), name);
+        t.row(name, {{"data-period", period}});
         if (m.summary.records == 0) {
             t.blank_row_cell("No record");
             continue;
         }
-        for (const auto& f : figures) t.cell_html(f.html(m.summary));
+        for (const auto& f : figures) t.cell(f.html(m.summary));
     }
-    t.row("The year", " data-period=\"" + station::period_text(y.year) + "\" class=\"total\"");
-    for (const auto& f : figures) t.cell_html(f.html(y.summary));
+    t.row(Html("The year"), {{"data-period", station::period_text(y.year)}, {"class", "total"}});
+    for (const auto& f : figures) t.cell(f.html(y.summary));
     t.close();
 }
 
 // The records of all time and of each calendar month set in the year.
-void records_set(std::string& out, const SiteContext& c, int year) {
+void records_set(Html& out, const SiteContext& c, int year) {
     std::vector<RecordRow> rows;
     std::vector<std::string> of;
     auto take = [&](const station::Records& r, const std::string& what) {
@@ -50,7 +49,7 @@ void records_set(std::string& out, const SiteContext& c, int year) {
     };
     take(c.records.all, "All time");
     for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + station::month_name(m));
-    out += "<h2 id=\"records\">Records set in " + station::period_text(year) + "</h2>\n";
+    out.add({"<h2 id=\"records\">", html_escaped("Records set in " + station::period_text(year)), "</h2>\n"});
     if (rows.empty()) {
         out += "<p>None.</p>\n";
         return;
@@ -63,11 +62,11 @@ void records_set(std::string& out, const SiteContext& c, int year) {
 std::string year_page(const SiteContext& c, int year) {
     const station::YearSummary y = station::year_summary(c.station, year);
     const std::string period = station::period_text(year);
-    std::string main;
-    main += "<p>" + std::to_string(y.summary.records) + " days with a record.</p>\n<ul class=\"months\">\n";
+    Html main;
+    main.add({"<p>", y.summary.records, " days with a record.</p>\n<ul class=\"months\">\n"});
     for (const YearMonth& m : c.months)
         if (m.year == year)
-            main += "<li><a href=\"" + month_path(m).substr(5) + "\">" + station::month_name(m.month) + "</a></li>\n";
+            main.add({"<li>", link(month_path(m).substr(5), html_escaped(station::month_name(m.month))), "</li>\n"});
     main += "</ul>\n";
 
     main += "<h2 id=\"temperature\">Temperature</h2>\n";

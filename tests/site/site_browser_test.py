@@ -69,6 +69,10 @@ def main():
         station = fixture.make_station(work)
         out = os.path.join(work, 'site')
         subprocess.run([PROGRAM, 'site', '-o', out], cwd=station, check=True, capture_output=True)
+        # A page with a stored text as markup is not opened: its script would run.
+        problems.extend(fixture.unescaped(out))
+        if problems:
+            return problems.report()
         pages = sorted(os.path.relpath(os.path.join(t, n), out) for t, _, ns in os.walk(out) for n in ns if n.endswith('.html'))
         expected = {}
         for page in pages:

@@ -15,6 +15,28 @@ CP437_SHOWN = 'café, 5°F ░▒'
 CLOUD_CP437 = b'Cirro\x81'                   # "Cirroü"
 
 
+# What the fixture holds that a page may show only escaped: with any of these bytes as they are
+# stored on a page, a text reached it as markup.
+STORED_TEXTS = (MARKUP_COMMENT, ATTRIBUTE_COMMENT, CP437_COMMENT, CLOUD_CP437, b'N<E', STATION_NAME.encode())
+
+
+def unescaped(out):
+    """One line for each page of the site in out that holds a stored text as it is stored, or
+    bytes that are not UTF-8, naming the page: a page to read no further (its script would run)."""
+    found = []
+    for top, _, names in os.walk(out):
+        for name in sorted(n for n in names if n.endswith('.html')):
+            page = os.path.relpath(os.path.join(top, name), out)
+            with open(os.path.join(top, name), 'rb') as f:
+                data = f.read()
+            try:
+                data.decode('utf-8')
+            except UnicodeDecodeError as e:
+                found.append('%s: not UTF-8 at byte %d' % (page, e.start))
+            found += ['%s: a stored text unescaped: %r' % (page, text) for text in STORED_TEXTS if text in data]
+    return sorted(found)
+
+
 def record(date, high, low, bar=30.0, dir_=b'Steady', wind=b'NW', speed=5, cloud=b'Cirrus', cover=20,
            rain=0.0, snow=0.0, humidity=60, comment=b''):
     def field(b, n):

@@ -115,8 +115,12 @@ def json_of(station, *args):
 
 
 def check_site(station, out):
+    bad = fixture.unescaped(out)
+    problems.extend(bad)
     roots = {}
     for page in pages(out):
+        if any(b.startswith(page + ': ') for b in bad):
+            continue
         if page.endswith('.html'):
             data, root = parse(os.path.join(out, page))
             validate(out, page, data, root)
@@ -189,6 +193,81 @@ def check_full_disk(station, work):
         subprocess.run(['umount', full])
 
 
+def check_own_files(station, work):
+    """The site writes and removes only what it made: a file there that it did not make, a
+    directory of month files or a year folder that is a link is refused with one line naming it,
+    status 1 and nothing written; a record of pages that is no regular file or too large is
+    passed over with one line; --prune keeps what the record does not name or what changed since;
+    temporaries a killed build left go with the next build."""
+    def tree(where):
+        return sorted(os.path.relpath(os.path.join(top, n), where) for top, dirs, names in os.walk(where)
+                      for n in names + dirs)
+
+    def refused(out, named, setup):
+        shutil.rmtree(out, ignore_errors=True)
+        os.mkdir(out)
+        setup(out)
+        before = tree(out)
+        got = run('site', '-o', out + '/', cwd=station, expect=1)
+        lines = got.stderr.decode(errors='replace').splitlines()
+        problems.expect(len(lines) == 1 and lines[0].startswith('nimbolarium: ' + os.path.join(out, named) + ':')
+                        and '//' not in lines[0], '%s: said %r' % (named, lines))
+        problems.expect(tree(out) == before, '%s: the build wrote %s' % (named, sorted(set(tree(out)) - set(before))))
+
+    out = os.path.join(work, 'own')
+    elsewhere = os.path.join(work, 'elsewhere')
+    os.mkdir(elsewhere)
+    mine = lambda out, name: open(os.path.join(out, name), 'w').write('mine')
+    refused(out, 'index.html', lambda out: mine(out, 'index.html'))
+    refused(out, 'style.css', lambda out: shutil.copy(os.path.join(station, 'december'), os.path.join(out, 'style.css')))
+    refused(out, '2026', lambda out: (run('site', '-o', out, cwd=station), shutil.rmtree(os.path.join(out, '2026')),
+                                      os.symlink(elsewhere, os.path.join(out, '2026'))))
+    problems.expect(os.listdir(elsewhere) == [], 'a page was written through a link: %s' % os.listdir(elsewhere))
+    before = tree(station)
+    got = run('site', '-o', '.', cwd=station, expect=1)
+    problems.expect(tree(station) == before and got.stderr.startswith(b'nimbolarium: ') and b'a month file' in got.stderr,
+                    'a site in the station\'s directory: %r' % got.stderr)
+
+    # A record of pages that is a FIFO, a link to an endless device or a file too large: one line,
+    # and the build goes on as if there were none (within the test's time, within its memory).
+    for what, make in (('FIFO', os.mkfifo), ('/dev/zero', lambda p: os.symlink('/dev/zero', p)),
+                       ('300 MB', lambda p: os.truncate(open(p, 'w').name, 300 << 20))):
+        shutil.rmtree(out, ignore_errors=True)
+        os.mkdir(out)
+        make(os.path.join(out, SOURCES))
+        try:
+            got = subprocess.run([PROGRAM, 'site', '-o', out], cwd=station, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            problems.append('a record that is %s: the build hangs' % what)
+            continue
+        lines = got.stderr.decode(errors='replace').splitlines()
+        problems.expect(got.returncode == 0 and len(lines) == 1 and SOURCES in lines[0] and 'ignored' in lines[0],
+                        'a record that is %s: exit %d, said %r' % (what, got.returncode, lines))
+
+    # --prune removes the pages it made of a month gone, and nothing else; a killed build's
+    # temporaries go with the next build.
+    shutil.rmtree(out, ignore_errors=True)
+    gone = os.path.join(work, 'station-gone')
+    shutil.copytree(station, gone)
+    run('site', '-o', out, cwd=gone)
+    os.mkdir(os.path.join(out, '2019'))
+    for name in ('2019/index.html', '.index.html.backup', '2026/.07.html.draft', '2025/12.html.orig'):
+        mine(out, name)
+    problems.expect(os.path.exists(os.path.join(out, '2026/01.html')), 'no page of January 2026 to prune')
+    for name in ('.index.html.nimbolarium-tmp-0', '2026/.01.html.nimbolarium-tmp-3'):
+        open(os.path.join(out, name), 'w').write('<html>half')
+    with open(os.path.join(out, '2026', 'index.html'), 'a') as f:
+        f.write('<!-- edited -->')
+    os.remove(os.path.join(gone, 'january'))
+    got = run('site', '-o', out, '--prune', cwd=gone)
+    left = tree(out)
+    for name in ('2019/index.html', '.index.html.backup', '2026/.07.html.draft', '2025/12.html.orig', '2026/index.html'):
+        problems.expect(name in left, '--prune removed %s' % name)
+    for name in ('2026/01.html', '.index.html.nimbolarium-tmp-0', '2026/.01.html.nimbolarium-tmp-3'):
+        problems.expect(name not in left, '--prune left %s' % name)
+    problems.expect(b'2026/index.html: changed since the site wrote it' in got.stderr, '--prune said %r' % got.stderr)
+
+
 def main():
     work = tempfile.mkdtemp(prefix='nimbo-site-')
     try:
@@ -258,6 +337,7 @@ def main():
             problems.expect(got.stdout == b'', '%s: printed %r' % (args, got.stdout))
         problems.expect(not os.path.exists(os.path.join(work, 'site2')), 'a site was made of no month')
         run('site', cwd=station, expect=2)
+        check_own_files(station, work)
         check_full_disk(station, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "shell/command_line.hpp"
@@ -236,6 +237,15 @@ TEST_F(Merge, ConflictsKeptOrReplacedAndNewDaysAfterTheSlotsInUse) {
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NE(replaced.out.find("high 43 here, 41 in dec26; replaced"), std::string::npos) << replaced.out;
     EXPECT_EQ(records("dec26").substr(0, 44), "12/03/26,43,20,30,Steady,NW,5,Clear,20,0.1,0");
+    // The same report as data, from standard input.
+    std::ifstream csv("d.csv");
+    Ran json = run({"merge", "--format", "json", "--dry-run", "--map", "map.toml", "-"}, std::string(std::istreambuf_iterator<char>(csv), {}));
+    EXPECT_EQ(json.status, 0) << json.err;
+    nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["files"][0]["file"], "<stdin>");
+    EXPECT_EQ(report["files"][0]["days"], 3);
+    EXPECT_EQ(report["files"][0]["conflicts"], 0);  // --replace made them one
+    EXPECT_EQ(report["dry_run"], true);
     // Re-running writes nothing and says so.
     auto after = snapshot();
     Ran again = run({"merge", "--replace", "--map", "map.toml", "d.csv"});

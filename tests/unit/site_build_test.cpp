@@ -50,7 +50,8 @@ TEST_F(MonthDirTest, APageHoldsOneVersionOfAMonthReplacedWhileTheSiteIsBuilt) {
     auto shown = [](int version) {
         std::map<std::string, DayShown> rows;
         for (int d = 1; d <= 9; ++d)
-            rows["2025-12-0" + std::to_string(d)] = {std::to_string(40 + d), "v" + std::to_string(version) + " day " + std::to_string(d)};
+            rows["2025-12-0" + std::to_string(d)] = {std::to_string(40 + d),
+                                                     "v" + std::to_string(version) + " day " + std::to_string(d)};
         return rows;
     };
     auto build = [](const station::Station& s) {

@@ -42,7 +42,7 @@ TEST(SiteText, NothingStoredBecomesMarkup) {
         {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
         {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored), c.page) << c.stored;
+    for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored).str(), c.page) << c.stored;
 }
 
 // A console font of blank glyphs: the chart's picture then holds only its lines and columns.
@@ -88,7 +88,7 @@ TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
     chartenv env;
     month_chart_env(env, "Monthly High Temp", "High Temp");
 
-    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"});
+    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"}).str();
     ASSERT_FALSE(svg.empty());
     Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
     ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
@@ -128,7 +128,7 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
     chartenv env;
     month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
-    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"});
+    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"}).str();
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
                         "aria-labelledby=\"rain-t rain-d\"",
                         0),
@@ -139,8 +139,8 @@ TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
     EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
     EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
     EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
-    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}), "");
-    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}), "");  // a label for every value
+    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}).str(), "");
+    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}).str(), "");  // a label for every value
 }
 
 // A fresh folder for one test's files.
@@ -174,15 +174,18 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         for (const char* page : {"index.html", "2025/index.html", "2025/12.html", "2026/index.html", "2026/01.html"})
             ASSERT_TRUE(files.write(page, std::string("page ") + page, error)) << error;
         EXPECT_EQ(files.written(), 5);
+        ASSERT_TRUE(files.finish(error)) << error;
     }
     struct stat st {};
     ASSERT_EQ(::stat((root + "/2026/01.html").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     dir.put("site/2025/notes.txt", "mine");
     dir.put("site/2025/13.html", "not a month");
-    // Temporaries of a build stopped two hours ago, and one of a build running now.
+    // Temporaries of builds stopped two hours ago and just now: a build holds the site's lock, so
+    // all are leftovers and go; a draft of the user's beside a page stays.
     for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3", "site/2025/.index.html.nimbolarium-tmp-0"})
         dir.put(t, "part of a page");
+    dir.put("site/2025/.12.html.a1B2c3", "a draft");
     const std::time_t two_hours_ago = std::time(nullptr) - 7200;
     for (const char* t : {"site/.index.html.nimbolarium-tmp-0", "site/2025/.12.html.nimbolarium-tmp-3"}) {
         struct timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};
@@ -201,12 +204,13 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         EXPECT_NE(dir.inode("site/2026/01.html"), changed);  // replaced, never written in place
         EXPECT_EQ(dir.read("site/2026/01.html"), "page 2026/01.html, one more day");
         ASSERT_TRUE(files.prune(error)) << error;
-        EXPECT_EQ(files.removed(), 4);
+        EXPECT_EQ(files.removed(), 2);
     }
     EXPECT_EQ(dir.inode("site/.index.html.nimbolarium-tmp-0"), 0u);
     EXPECT_EQ(dir.inode("site/2025/.12.html.nimbolarium-tmp-3"), 0u);
-    EXPECT_NE(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
-    ::unlink((root + "/2025/.index.html.nimbolarium-tmp-0").c_str());
+    EXPECT_EQ(dir.inode("site/2025/.index.html.nimbolarium-tmp-0"), 0u);
+    EXPECT_EQ(dir.read("site/2025/.12.html.a1B2c3"), "a draft");
+    ::unlink((root + "/2025/.12.html.a1B2c3").c_str());
     EXPECT_EQ(dir.inode("site/2025/12.html"), 0u);
     EXPECT_EQ(dir.inode("site/2026/index.html"), 0u);
     EXPECT_EQ(dir.read("site/2025/notes.txt"), "mine");
@@ -220,8 +224,8 @@ TEST(SitePageFiles, WritesOnlyWhatChangedAndPrunesOnlyOldPages) {
         EXPECT_EQ(files.written(), 1);
         EXPECT_NE(dir.inode("site/index.html"), index);
     }
-    // No temporary is left beside the pages.
-    EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*')\"").c_str()), 0);
+    // No temporary is left beside the pages: the record of pages is the one hidden file.
+    EXPECT_EQ(std::system(("test -z \"$(find '" + root + "' -name '.*' ! -name " + SiteFiles::kSourcesName + ")\"").c_str()), 0);
 }
 
 TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
@@ -246,9 +250,13 @@ TEST(SitePageFiles, APageMadeFromTheSameSourcesIsLeftUnlessItWasChanged) {
     EXPECT_FALSE(build(false, "k2"));  // the page is not as it was left
     EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
     EXPECT_TRUE(build(false, "k2"));
+    // A record that names nothing: the page there is not known for the site's and is left.
     dir.put(SiteFiles::kSourcesName, "garbage\n");
-    EXPECT_FALSE(build(false, "k2"));  // a list that cannot be read counts as empty
-    EXPECT_TRUE(build(false, "k2"));
+    SiteFiles files(dir.path);
+    ASSERT_TRUE(files.prepare(error)) << error;
+    EXPECT_FALSE(files.write("2026/01.html", "x", error));
+    EXPECT_EQ(error, dir.path + "/2026/01.html: not made by the site; nothing is written over it");
+    EXPECT_EQ(dir.read("2026/01.html"), "page of k2");
 }
 
 // The program stands in every page's key: a program built anew (another build ID) makes every

@@ -371,29 +371,6 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
     EXPECT_EQ(run({"list"}).out.find("station.toml"), std::string::npos);
 }
 
-// Ten Januaries, 2011 to 2020, every day recorded: highs 40 + k in the k-th year, lows 20, 0.10
-// of rain on the 1st. Then three days of January 2021. January's normals over 1991-2020 (the
-// latest standard period, with 10 years) by hand: mean high 44.5, low 20.0; mean (30 + k/2 a
-// year: 322.5 tenths) 32.3; heating 35 - k/2 a day, 1015.25 a month: 1015.3; rain 0.10; 31.0
-// days with a low <= 32 and 1.0 with rain. January 2021: highs 50 52 54, lows 30 30 33: mean
-// high 52.0, low 31.0, mean 41.5, heating 25 + 24 + 21.5 = 70.5, rain 0.25.
-class NormalsStation : public MonthDirTest {
-protected:
-    void SetUp() override {
-        MonthDirTest::SetUp();
-        for (int k = 0; k < 10; ++k) {
-            std::vector<Fields> days;
-            for (int d = 1; d <= 31; ++d) {
-                char date[16];
-                std::snprintf(date, sizeof date, "01/%02d/%02d", d % 100, (11 + k) % 100);
-                days.push_back(day(date, 40 + k, 20, d == 1 ? 0.10f : 0.0f));
-            }
-            write_month("jan" + std::to_string(11 + k), days);
-        }
-        write_month("jan21", {day("01/01/21", 50, 30, 0.25f), day("01/02/21", 52, 30), day("01/03/21", 54, 33)});
-    }
-};
-
 TEST_F(NormalsStation, DeparturesByHandInTextAndJson) {
     Ran month = run({"summary", "2021-01"});
     EXPECT_EQ(month.status, 0);

@@ -10,12 +10,12 @@
 #include <numbers>
 #include <sstream>
 
-#include "shell/command_line.hpp"
 #include "tests/support/station_fixture.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/daily_curves.hpp"
 #include "weatherlog/station/departures.hpp"
 #include "weatherlog/station/normals.hpp"
+#include "weatherlog/station/normals_format.hpp"
 #include "weatherlog/station/records.hpp"
 
 namespace nimbo::test {
@@ -245,6 +245,15 @@ TEST(StationNormals, DailyNormalsKeepEachMonthsNormal) {
         EXPECT_EQ(station_rain, units::show(units::Quantity::rain, *n.month(m).figures.rain, units::System::us).steps);
         EXPECT_EQ(rough_rain, rain[static_cast<std::size_t>(m - 1)]);
     }
+    // The running normal rain reaches each month's end in any year, 29 February or not.
+    auto shown_rain = [&](int m) { return units::show(units::Quantity::rain, *n.month(m).figures.rain, units::System::us).steps; };
+    EXPECT_EQ(v(normal_rain_through(n, {2021, 2, 28})), shown_rain(1) + shown_rain(2));
+    EXPECT_EQ(v(normal_rain_through(n, {2020, 2, 29})), shown_rain(1) + shown_rain(2));
+    EXPECT_LT(v(normal_rain_through(n, {2020, 2, 28})), shown_rain(1) + shown_rain(2));
+    std::int64_t year_rain = 0;
+    for (int m = 1; m <= 12; ++m) year_rain += shown_rain(m);
+    EXPECT_EQ(v(normal_rain_through(n, {2021, 12, 31})), year_rain);
+    EXPECT_EQ(&day_normal(n, {2021, 3, 1}), &n.days[60]);
     // Smooth: no day steps more than a few tenths from the one before, across the year's end too.
     for (int d = 0; d < kCalendarDays; ++d)
         EXPECT_LT(std::fabs(curve[static_cast<std::size_t>(d)] - curve[static_cast<std::size_t>((d + 365) % 366)]), 0.5) << d;
@@ -271,6 +280,45 @@ TEST(StationNormals, NineCountingYearsGiveNoNormal) {
     EXPECT_FALSE(departure(c.months[0], mean));
     EXPECT_TRUE(departure(c.months[1], mean));
     EXPECT_FALSE(departure(c.year, mean));
+}
+
+TEST_F(NormalsStation, MetricNormalsAndTheYearsRecordDays) {
+    std::string error;
+    auto s = load_directory(".", &error);
+    ASSERT_TRUE(s) << error;
+    const PeriodChoice choice = choose_normals_period(*s, std::nullopt, std::nullopt);
+    // In metric: 44.5 F is 6.9 C; the heating base 18 C (64.4 F): 34.4 - k/2 F-days a day, a mean
+    // of 996.65 a month, 553.7 C-days; every low of 20 F is a frost day (below 0 C).
+    const Normals metric = station_normals(*s, choice, units::System::metric);
+    auto j = nlohmann::ordered_json::parse(normals_json(metric));
+    EXPECT_EQ(j["units"], "metric");
+    EXPECT_EQ(j["months"][0]["mean_high"], 6.9);
+    EXPECT_EQ(j["months"][0]["hdd"], 553.7);
+    EXPECT_EQ(j["months"][0]["low_lt_0"], 31.0);
+    EXPECT_EQ(j["months"][0]["rain"], 2.5);  // 0.10 in
+    // January 2021 against it, each departure the difference of what is shown: 11.1 - 6.9 C.
+    const Comparison c =
+        compare_month(month_summary(*s, 2021, 1, units::System::metric).summary, metric, 1);
+    EXPECT_EQ(departure(c, climate_fields()[0])->text(), "4.2");
+
+    // The days of a year that set or tied a day's record.
+    const DailyRecords r = daily_records(*s);
+    auto marks = [&](int year) {
+        std::vector<std::string> got;
+        for (const RecordDay& d : record_days(*s, r, year))
+            got.push_back(iso_date(d.date) + " " + d.kind->key + (d.tied ? " tied" : ""));
+        return got;
+    };
+    EXPECT_EQ(marks(2021), (std::vector<std::string>{"2021-01-01 highest_high", "2021-01-01 highest_low", "2021-01-01 rain_day",
+                                                      "2021-01-02 highest_high", "2021-01-02 highest_low",
+                                                      "2021-01-03 highest_high", "2021-01-03 highest_low"}));
+    // 2015's lows of 20 tie 2011's lowest low every day, and its highest low from the 4th on (the
+    // first three days' are 2021's); its 0.10 of rain is not the 1st's record.
+    const std::vector<std::string> y2015 = marks(2015);
+    ASSERT_EQ(y2015.size(), 31u + 28u);
+    EXPECT_EQ(y2015[0], "2015-01-01 lowest_low tied");
+    EXPECT_EQ(y2015[3], "2015-01-04 highest_low tied");
+    EXPECT_EQ(y2015[4], "2015-01-04 lowest_low tied");
 }
 
 }  // namespace

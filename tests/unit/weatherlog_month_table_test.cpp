@@ -158,6 +158,7 @@ TEST_F(MonthImport, EveryProblemIsReportedAndNothingIsWritten) {
         // Comments and lines that are no table at all: one line each.
         {"# exported by hand\n" + h + good, {"jan.csv:1: header: a comment line; the first line names the columns"}},
         {h + "# the first day\n" + good, {"jan.csv:2: row: a comment line; a table has none"}},
+        {h + with("date", "#1"), {"jan.csv:2: date: not a date MM/DD/YY"}},  // a record, every field there
         {"\xFF\xFE" "d\0a\0t\0e\0", {"jan.csv:1: table: UTF-16 text; a table is saved as UTF-8"}},
         {std::string("d\0a\0t\0e\0", 8), {"jan.csv:1: table: UTF-16 text; a table is saved as UTF-8"}},
     };

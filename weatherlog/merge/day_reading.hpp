@@ -47,8 +47,8 @@ struct Reading {
     std::string at(std::string_view column) const {
         return std::string(in.file) + ":" + std::to_string(line) + ": " + std::string(column) + ": ";
     }
-    void problem(std::string_view column, const std::string& what) { list.problems.push_back(at(column) + what); }
-    void warning(std::string_view column, const std::string& what) { list.warnings.push_back(at(column) + what); }
+    void problem(std::string_view column, const std::string& what) { list.refuse(at(column) + what); }
+    void warning(std::string_view column, const std::string& what) { list.warn(at(column) + what); }
 };
 
 // Stores one field's text in the day, or says the problem.
@@ -61,7 +61,7 @@ inline void store(Reading& r, SourceDay& d, Field f, const FieldMap& fm, std::st
             d.missing |= bit(f);
             return;
         }
-        r.list.text(d, f) = fitted_text(raw, field_bytes(f));
+        r.list.set_text(d, f, fitted_text(raw, field_bytes(f)));
         d.given |= bit(f);
         return;
     }

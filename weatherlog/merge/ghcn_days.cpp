@@ -60,13 +60,13 @@ ReadStatus read_ghcn_days(std::istream& in, const ReadInput& input, DayList& lis
             } else if (mflag == 'T' && (f == Field::rain || f == Field::snow)) {
                 store(rv, day, f, m.fields[static_cast<std::size_t>(k)], "0");
             } else {
-                std::size_t before = list.problems.size();
+                long long before = list.more_problems + static_cast<long long>(list.problems.size());
                 if (!whole(value)) {
                     rv.problem(element, "not a whole number: \"" + shown_text(value) + "\"");
                     continue;
                 }
                 store(rv, day, f, m.fields[static_cast<std::size_t>(k)], value);
-                if (list.problems.size() != before) continue;
+                if (list.more_problems + static_cast<long long>(list.problems.size()) != before) continue;
             }
             list.days.push_back(day);
         }

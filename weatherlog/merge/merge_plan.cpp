@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -261,12 +263,14 @@ void Merger::scan() {
 
 void Merger::assign() {
     const bool new_days = (list_.fields & bit(Field::high)) && (list_.fields & bit(Field::low));
+    assigned_.reserve(list_.days.size());
     for (std::uint32_t i = 0; i < list_.days.size(); ++i) {
         const SourceDay& d = list_.days[i];
         weather w{};
         apply_day(list_, d, d.given, w);
         for (const ValueProblem& p : given_value_problems(w, d.given))
-            plan_.refusals.push_back(list_.file_names[d.file] + ":" + std::to_string(d.line) + ": " + std::string(p.column) +
+            if (plan_.refusals.size() >= DayList::kMostLines) ++plan_.more_refusals;
+            else plan_.refusals.push_back(list_.file_names[d.file] + ":" + std::to_string(d.line) + ": " + std::string(p.column) +
                                      ": " + p.what);
         FileCounts& c = plan_.counts[d.file];
         if (d.given == 0 && d.missing == 0) continue;  // nothing the file says of the day
@@ -358,8 +362,7 @@ bool write_merge(const DayList& list, const MergeChoices& choices, const MergePl
     std::map<std::string, const MonthChange*> wanted;
     for (const MonthChange& c : plan.changes) wanted[c.file] = &c;
     std::size_t done = 0;
-    bool ok = true;
-    std::vector<std::pair<std::string, Merger::Worked>> none;
+    bool ok = true, unflushed = false;
     std::vector<std::pair<Target, std::span<const Assigned>>> targets;
     m.each_target([&](const Target& t, std::span<const Assigned> days) {
         if (wanted.count(m.name_of(t))) targets.emplace_back(t, days);
@@ -379,20 +382,35 @@ bool write_merge(const DayList& list, const MergeChoices& choices, const MergePl
             return c.read_hash == 0 ? there.path.empty() || there.bytes.size() == kMonthFileBytes
                                     : !there.path.empty() && bytes_hash(there.bytes) == c.read_hash;
         };
+        // A new month has nothing to lose: it is flushed with the others once all are written.
+        const bool brand_new = c.is_new && c.read_hash == 0;
         SaveReport report;
-        SaveResult saved = save_file(name.c_str(), w.bytes, unchanged, &report, !c.is_new || c.read_hash != 0);
+        SaveResult saved = save_file(name.c_str(), w.bytes, unchanged, &report, !brand_new, brand_new ? Durability::atomic : Durability::flushed);
         if (saved != SaveResult::Stored) {
             *why = shown_text(name) + ": " +
                    (saved == SaveResult::CantWrite  ? std::string("writing failed (") + std::strerror(report.error) + ")" +
                                                           (report.kept_backup.empty() ? "" : "; its old content is kept in " + shown_text(report.kept_backup))
                     : saved == SaveResult::Exists   ? std::string("appeared while the merge worked")
                     : saved == SaveResult::CantOpen ? std::string("cannot write there")
+                    : saved == SaveResult::Busy     ? std::string("another program was saving it")
                                                     : std::string("changed by another program since it was read"));
             ok = false;
             break;
         }
         written->push_back(name);
+        unflushed = unflushed || brand_new;
         if (progress) progress(++done, targets.size());
+    }
+    // The new months on the disk, their directory entries included, in one flush.
+    if (unflushed) {
+        int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool flushed = dir >= 0 && ::syncfs(dir) == 0 && ::fsync(dir) == 0;
+        int e = errno;
+        if (dir >= 0) ::close(dir);
+        if (!flushed && ok) {
+            *why = std::string("the new months could not be flushed to the disk (") + std::strerror(e) + ")";
+            ok = false;
+        }
     }
     return ok;
 }

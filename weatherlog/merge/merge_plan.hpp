@@ -39,6 +39,7 @@ struct MergePlan {
     std::vector<FileCounts> counts;     // per input
     std::vector<std::string> conflicts; // "FILE:LINE: DATE: high 43 here, 41 in dec26; kept"
     std::vector<std::string> refusals;  // a full month, a name that cannot be used; nothing may be written
+    long long more_refusals = 0;        // past the first hundred, only counted
     bool usage_refusal = false;         // a refusal is of the names (exit 2)
     std::vector<MonthChange> changes;   // in name order
 };

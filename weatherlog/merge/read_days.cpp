@@ -38,9 +38,9 @@ std::string fitted_text(std::string_view text, std::size_t field_bytes) {
 void apply_day(const DayList& list, const SourceDay& d, std::uint16_t fields, weather& w) {
     auto text = [&](Field f, char* out, std::size_t size) {
         if (!(fields & bit(f))) return;
-        const std::string* t = list.text(d, f);
+        std::string_view t = list.text(d, f);
         std::memset(out, 0, size);
-        if (t) std::memcpy(out, t->data(), std::min(t->size(), size - 1));
+        std::memcpy(out, t.data(), std::min(t.size(), size - 1));
     };
     auto real = [](std::int32_t h) { return static_cast<float>(h / 100.0); };
     if (fields & bit(Field::high)) w.high = d.high;

@@ -45,28 +45,46 @@ std::int32_t* hundredths_of(SourceDay& d, Field f) {
     }
 }
 
-std::string& DayList::text(SourceDay& d, Field f) {
+void DayList::warn(std::string line) {
+    if (warnings.size() < kMostLines) warnings.push_back(std::move(line));
+    else ++more_warnings;
+}
+
+void DayList::refuse(std::string line) {
+    if (problems.size() < kMostLines) problems.push_back(std::move(line));
+    else ++more_problems;
+}
+
+void DayList::set_text(SourceDay& d, Field f, std::string_view text) {
     if (d.texts == SourceDay::kNoTexts) {
         d.texts = static_cast<std::uint32_t>(texts.size());
         texts.emplace_back();
     }
-    return texts[d.texts][static_cast<std::size_t>(field_info(f).text)];
+    auto k = static_cast<std::size_t>(field_info(f).text);
+    texts[d.texts].at[k] = static_cast<std::uint32_t>(text_bytes.size());
+    texts[d.texts].size[k] = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
+    text_bytes.append(text.substr(0, 255));
 }
 
-const std::string* DayList::text(const SourceDay& d, Field f) const {
-    if (d.texts == SourceDay::kNoTexts) return nullptr;
-    return &texts[d.texts][static_cast<std::size_t>(field_info(f).text)];
+std::string_view DayList::text(const SourceDay& d, Field f) const {
+    if (d.texts == SourceDay::kNoTexts || field_info(f).text < 0) return {};
+    auto k = static_cast<std::size_t>(field_info(f).text);
+    return std::string_view(text_bytes).substr(texts[d.texts].at[k], texts[d.texts].size[k]);
 }
 
 namespace {
 
-bool before(const station::Date& a, const station::Date& b) {
-    return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
+bool before(const SourceDay& a, const SourceDay& b) {
+    if (!(a.date == b.date))
+        return a.date.year != b.date.year ? a.date.year < b.date.year
+               : a.date.month != b.date.month ? a.date.month < b.date.month
+                                              : a.date.day < b.date.day;
+    return a.file != b.file ? a.file < b.file : a.line < b.line;
 }
 
 std::string value_text(const DayList& list, const SourceDay& d, Field f) {
     SourceDay copy = d;
-    if (const std::string* t = list.text(d, f); field_info(f).text >= 0) return t ? "\"" + *t + "\"" : "\"\"";
+    if (field_info(f).text >= 0) return "\"" + std::string(list.text(d, f)) + "\"";
     if (std::int16_t* w = whole_of(copy, f)) return std::to_string(*w);
     std::int32_t h = *hundredths_of(copy, f);
     std::string s = std::to_string(h < 0 ? -h : h);
@@ -78,8 +96,8 @@ std::string value_text(const DayList& list, const SourceDay& d, Field f) {
 
 void sort_and_join(DayList& list) {
     const std::vector<std::string>& file_names = list.file_names;
-    std::stable_sort(list.days.begin(), list.days.end(),
-                     [](const SourceDay& a, const SourceDay& b) { return before(a.date, b.date); });
+    // In place: a stable sort would take a copy of all the days.
+    std::sort(list.days.begin(), list.days.end(), before);
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.days.size(); ++i) {
         SourceDay& d = list.days[i];
@@ -95,7 +113,7 @@ void sort_and_join(DayList& list) {
             if (kept.has(f)) {
                 std::string was = value_text(list, kept, f), now = value_text(list, d, f);
                 if (was != now)
-                    list.warnings.push_back(file_names[d.file] + ":" + std::to_string(d.line) + ": " +
+                    list.warn(file_names[d.file] + ":" + std::to_string(d.line) + ": " +
                                             station::iso_date(d.date) + ": " + std::string(field_info(f).name) + " " + now +
                                             " given again; " + was + " from line " + std::to_string(kept.line) + " kept");
                 continue;
@@ -104,8 +122,8 @@ void sort_and_join(DayList& list) {
             if (std::int16_t* w = whole_of(kept, f)) *w = *whole_of(d, f);
             else if (std::int32_t* h = hundredths_of(kept, f)) *h = *hundredths_of(d, f);
             else {
-                std::string t = list.text(d, f);
-                list.text(kept, f) = std::move(t);
+                std::string t(list.text(d, f));
+                list.set_text(kept, f, t);
             }
         }
         kept.missing = static_cast<std::uint16_t>((kept.missing | d.missing) & ~kept.given);

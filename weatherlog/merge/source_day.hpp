@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ struct SourceDay {
     std::uint16_t missing = 0;  // fields the file has whose value is missing or was left out
     std::int16_t high = 0, low = 0, speed = 0, cover = 0, humidity = 0;
     std::int32_t bar_h = 0, rain_h = 0, snow_h = 0;  // hundredths
-    std::uint32_t texts = kNoTexts;  // its texts' place in DayList::texts
+    std::uint32_t texts = kNoTexts;  // its texts' place in DayList::texts, when it has any
 
     bool has(Field f) const { return given & bit(f); }
 };
@@ -45,13 +46,25 @@ struct SourceDay {
 std::int16_t* whole_of(SourceDay& d, Field f);
 std::int32_t* hundredths_of(SourceDay& d, Field f);
 
-// The days read from the files, in the order read until sorted.
+// Where a day's texts lie in DayList::text_bytes (each already fitted to its field).
+struct DayTexts {
+    std::array<std::uint32_t, kTextFields> at{};
+    std::array<std::uint8_t, kTextFields> size{};
+};
+
+// The days read from the files, in the order read until sorted. A few dozen bytes a day: the
+// days lie in a deque (no copy of them all as they grow), their texts in one run of bytes.
 struct DayList {
-    std::vector<SourceDay> days;
-    std::vector<std::array<std::string, kTextFields>> texts;  // each already fitted to its field
+    std::deque<SourceDay> days;
+    std::vector<DayTexts> texts;
+    std::string text_bytes;
     std::uint16_t fields = 0;  // fields some file has (a map names, an element appears)
+    static constexpr std::size_t kMostLines = 100;  // of each kind kept; the rest only counted
     std::vector<std::string> warnings;  // lines left out: "FILE:LINE: ..."
     std::vector<std::string> problems;  // values refused: "FILE:LINE: column: problem"
+    long long more_warnings = 0, more_problems = 0;
+    void warn(std::string line);
+    void refuse(std::string line);
     struct PerFile {
         long long lines_left_out = 0;  // lines whose date does not parse or names no day
     };
@@ -59,11 +72,11 @@ struct DayList {
     std::vector<std::string> file_names;  // as messages name them
     std::size_t joined = 0;  // days in the list at its last join
 
-    std::string& text(SourceDay& d, Field f);
-    const std::string* text(const SourceDay& d, Field f) const;
+    void set_text(SourceDay& d, Field f, std::string_view text);  // at most 255 bytes
+    std::string_view text(const SourceDay& d, Field f) const;
 };
 
-// Puts the days in date order (the first read first among those of one date) and joins the days
+// Puts the days in date order (the first read first among those of one date: by file, then line) and joins the days
 // of one date into one: a field given twice with different values keeps the first and warns.
 void sort_and_join(DayList& list);
 

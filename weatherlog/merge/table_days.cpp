@@ -82,7 +82,7 @@ void take_row(Reading& r, const Columns& c, const std::function<const std::strin
     day.date = *date;
     day.file = r.in.index;
     day.line = r.line;
-    std::size_t before = r.list.problems.size();
+    long long before = r.list.more_problems + static_cast<long long>(r.list.problems.size());
     for (int k = 0; k < kFields; ++k) {
         int at = c.fields[static_cast<std::size_t>(k)];
         if (at < 0) continue;
@@ -94,7 +94,7 @@ void take_row(Reading& r, const Columns& c, const std::function<const std::strin
         }
         store(r, day, f, m.fields[static_cast<std::size_t>(k)], *s);
     }
-    if (r.list.problems.size() == before) keep(r, day);
+    if (r.list.more_problems + static_cast<long long>(r.list.problems.size()) == before) keep(r, day);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "weatherlog/merge/table_rows.hpp"
 
-#include <sstream>
-
 namespace nimbo::merge {
 
 bool RowReader::next_line(std::string& line) {
@@ -40,6 +38,10 @@ bool RowReader::next(TableRow& row) {
             }
         }
         if (!quoted) return true;
+        if (row.fields.back().size() > kMostRowBytes) {
+            row.problem = "a quoted field longer than " + std::to_string(kMostRowBytes) + " bytes (a quote never closed?)";
+            return true;
+        }
         // A line break inside the quotes belongs to the field.
         if (!next_line(line)) {
             if (row.problem.empty()) row.problem = "a quoted field never closed";
@@ -47,14 +49,6 @@ bool RowReader::next(TableRow& row) {
         }
         row.fields.back() += '\n';
     }
-}
-
-TableRow split_row(std::string_view line, char delimiter) {
-    std::istringstream in{std::string(line)};
-    RowReader reader(in, delimiter);
-    TableRow row;
-    if (!reader.next(row)) row.fields.assign(1, std::string());
-    return row;
 }
 
 }  // namespace nimbo::merge

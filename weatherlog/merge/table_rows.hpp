@@ -18,6 +18,7 @@ struct TableRow {
 
 class RowReader {
 public:
+    static constexpr std::size_t kMostRowBytes = 1 << 16;  // a row longer is a problem and ends there
     RowReader(std::istream& in, char delimiter) : in_(in), delimiter_(delimiter) {}
     // The next row; false at the end of the input (or when it cannot be read: bad()).
     bool next(TableRow& row);
@@ -30,8 +31,5 @@ private:
     int line_ = 0;
     bool first_ = true;
 };
-
-// The fields of one line of text (no line breaks inside quotes), as RowReader reads them.
-TableRow split_row(std::string_view line, char delimiter);
 
 }  // namespace nimbo::merge

@@ -273,7 +273,8 @@ MonthTable read_month_csv(std::string_view text, std::string_view file, ValueChe
     for (std::size_t r = 1; r < reader.rows.size(); ++r) {
         const Row& row = reader.rows[r];
         if (r == kSlots + 1) report(row.line, "row", "more than 32 rows");
-        if (comment(row)) {
+        // A record whose date starts with # (typed so at the prompt) has all its fields.
+        if (comment(row) && row.fields.size() != at.size()) {
             report(row.line, "row", "a comment line; a table has none");
             while (next < reader.problems.size() && reader.problems[next].row == r) ++next;
             continue;

@@ -160,7 +160,7 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
 // Writes a temporary beside the target and renames it over. Nothing when the temporary cannot
 // take the old file's owner and group: then the file must be written in place.
 std::optional<SaveResult> save_by_rename(const Target& t, std::span<const std::uint8_t> bytes, bool may_replace,
-                                         SaveReport& r) {
+                                         Durability durability, SaveReport& r) {
     ReplaceHow how;
     how.may_replace = may_replace;
     if (t.exists) {
@@ -170,7 +170,7 @@ std::optional<SaveResult> save_by_rename(const Target& t, std::span<const std::u
         how.uid = t.st.st_uid;
         how.gid = t.st.st_gid;
     }
-    Replaced put = replace_file(t.path, bytes, Durability::flushed, how);
+    Replaced put = replace_file(t.path, bytes, durability, how);
     switch (put.status) {
     case Replaced::replaced: return SaveResult::Stored;
     case Replaced::exists: return SaveResult::Exists;
@@ -208,12 +208,13 @@ std::optional<Target> find_target(const char* name) {
     return t;
 }
 
-SaveResult save_target(Target& t, std::span<const std::uint8_t> bytes, bool may_replace, SaveReport& r) {
+SaveResult save_target(Target& t, std::span<const std::uint8_t> bytes, bool may_replace, Durability durability,
+                       SaveReport& r) {
     // Files of the month's own naming that killed saves left; the partial backup only where no
     // other save of the file can be making it now.
     remove_own(beside(t.path, "partial"), t.locked || !t.exists);
     std::optional<SaveResult> result;
-    if (!t.exists || t.st.st_nlink <= 1) result = save_by_rename(t, bytes, may_replace, r);
+    if (!t.exists || t.st.st_nlink <= 1) result = save_by_rename(t, bytes, may_replace, durability, r);
     if (!result) result = save_in_place(t, bytes, r);
     if (*result == SaveResult::Stored) {
         remove_own(beside(t.path, "backup"), true);  // a killed save's complete copy
@@ -271,7 +272,7 @@ std::string kept_backup_of(const char* name) {
 }
 
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm,
-                     SaveReport* report, bool may_replace) {
+                     SaveReport* report, bool may_replace, Durability durability) {
     SaveReport ignored;
     SaveReport& r = report ? *report : ignored;
     r = {};
@@ -288,12 +289,12 @@ SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, cons
         if (t->exists && !may_replace) return done(SaveResult::Exists);
         FileStamp before = existing_stamp(*t);
         if (confirm && !confirm(before)) return done(SaveResult::NotConfirmed);
-        if (!t->exists) return done(save_target(*t, bytes, may_replace, r));
+        if (!t->exists) return done(save_target(*t, bytes, may_replace, durability, r));
         if (!lock(*t)) return done(SaveResult::Busy);
         struct stat named;
         bool same = ::fstat(t->fd, &t->st) == 0 && ::stat(t->path.c_str(), &named) == 0 &&
                     named.st_dev == t->st.st_dev && named.st_ino == t->st.st_ino;
-        if (same && existing_stamp(*t).same_version(before)) return done(save_target(*t, bytes, may_replace, r));
+        if (same && existing_stamp(*t).same_version(before)) return done(save_target(*t, bytes, may_replace, durability, r));
         done(SaveResult::CantWrite);
     }
     return SaveResult::Busy;  // saved by another program at every turn

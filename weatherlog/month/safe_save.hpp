@@ -58,8 +58,10 @@ using SaveConfirm = std::function<bool(const FileStamp& existing)>;
 // points to. An existing file keeps its owner, group and permission bits, except set-user-ID and
 // set-group-ID, which are dropped; a new one gets 0666 less the umask. With may_replace false an
 // existing file is never replaced, not even one that appears while the save works (Exists).
+// Durability::atomic leaves a file saved by a rename unflushed, for a caller that saves many and
+// flushes them together (a save in place is always flushed).
 SaveResult save_file(const char* name, std::span<const std::uint8_t> bytes, const SaveConfirm& confirm = {},
-                     SaveReport* report = nullptr, bool may_replace = true);
+                     SaveReport* report = nullptr, bool may_replace = true, Durability durability = Durability::flushed);
 
 // The stamp of the regular file with status st, which was opened by the name given.
 FileStamp stamp_named_file(const char* name, const struct stat& st);

@@ -224,6 +224,20 @@ Normals station_normals(const Station& s, const PeriodChoice& choice, units::Sys
     return n;
 }
 
+const DayNormal& day_normal(const Normals& n, const Date& d) {
+    const int k = calendar_day(d.month, d.day);
+    return n.days[static_cast<std::size_t>(k < 0 ? 0 : k)];
+}
+
+std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d) {
+    const int through = calendar_day(d.month, d.day);
+    if (through < 0 || !n.days[0].rain) return std::nullopt;
+    std::int64_t total = 0;
+    for (int k = 0; k <= through; ++k) total += n.days[static_cast<std::size_t>(k)].rain->num;
+    if (d.month == 2 && d.day == 28 && !leap_year(d.year)) total += n.days[59].rain->num;
+    return units::Exact{total, 1};
+}
+
 MonthNormal year_normal(const Normals& n) {
     MonthNormal y;
     y.years = n.months[0].years;

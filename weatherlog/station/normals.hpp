@@ -116,6 +116,13 @@ void each_day_count(const MonthNormal& m, units::System system, F f) {
     for (std::size_t k = 0; k < units::kRainCounts; ++k) f(t.rain[k], tenth(m.rain_days[k]));
 }
 
+// The daily normals of a day of any year (29 February's only in a leap year).
+const DayNormal& day_normal(const Normals& n, const Date& d);
+// The normal rain from 1 January through the day, in hundredths: the running total of the daily
+// normals, with 29 February's on the 28th in a common year, so that each month's end reaches the
+// sum of the months' normals; nothing without daily rain normals.
+std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d);
+
 // The year's normal (month 0; years the fewest of its months'): for each figure the sum (degree
 // days, rain, snow, day counts) or the mean of the twelve months' normals; nothing for a figure a
 // month lacks.

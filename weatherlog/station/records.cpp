@@ -84,6 +84,23 @@ DailyRecords daily_records(const Station& s) {
     return r;
 }
 
+std::vector<RecordDay> record_days(const Station& s, const DailyRecords& r, int year) {
+    std::vector<RecordDay> days;
+    for (int month = 1; month <= 12; ++month)
+        s.each_day(year, month, [&](const Date& d, const Observation& o) {
+            const Records* of = r.of(d.month, d.day);
+            for (const RecordKind* k : daily_record_kinds()) {
+                std::optional<std::int64_t> value;
+                if (k->day == &Records::highest_high || k->day == &Records::lowest_high) value = o.high;
+                else if (k->day == &Records::highest_low || k->day == &Records::lowest_low) value = o.low;
+                else if (auto rain = o.rain(); rain && *rain > 0) value = *rain;
+                const std::optional<HeldRecord> h = held(*of, *k);
+                if (value && h && h->value == units::Exact{*value, 1}) days.push_back({d, k, !(h->date == std::optional(d))});
+            }
+        });
+    return days;
+}
+
 const std::array<const RecordKind*, 5>& daily_record_kinds() {
     static const std::array<const RecordKind*, 5> kKinds = {&record_kinds()[0], &record_kinds()[1], &record_kinds()[2],
                                                             &record_kinds()[3], &record_kinds()[4]};

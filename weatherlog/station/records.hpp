@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "weatherlog/month/units.hpp"
 #include "weatherlog/station/calendar_day.hpp"
@@ -79,5 +80,14 @@ DailyRecords daily_records(const Station& s);
 // The daily records' kinds, in their order: highest and lowest high, highest and lowest low, most
 // rain.
 const std::array<const RecordKind*, 5>& daily_record_kinds();
+// A day of a year that holds a daily record of its calendar day: it set it (the earliest day with
+// the value) or tied it (a later one with the same value).
+struct RecordDay {
+    Date date;
+    const RecordKind* kind;
+    bool tied;
+};
+// The year's record days in date order, then in daily_record_kinds() order.
+std::vector<RecordDay> record_days(const Station& s, const DailyRecords& r, int year);
 
 }  // namespace nimbo::station
