@@ -4,10 +4,13 @@
 # long a key takes to bring the main menu back. Both ways of turning the palette are measured:
 # palette loads, and repainting the changed cells (the redraw fallback); and beside them a bare
 # pacer (bench/palette_pacer.cpp, built next to the program) sending the same 256 entries
-# at 70 Hz in one sequence and nothing else, the least such an animation costs.
+# at 70 Hz in one sequence and nothing else, the least such an animation costs; and the same pacer
+# over a window of upper-half blocks of two colours a cell, as the saver shows its picture
+# (halves). In tmux, repaint/step is what the program's tmux server sends its client a step: tmux
+# repaints the whole pane after each palette change, in RGB, one colour change at a time.
 #
 #   bench/measure_saver.sh [program] [seconds] [terminals] [sizes] [modes]
-#   e.g. bench/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120" "palette redraw pacer"
+#   e.g. bench/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120" "palette redraw pacer halves"
 #
 # tmux: the program's server (term-cpu), and an outer tmux attached to it standing in for the
 # user's terminal (display-cpu; tmux shows a pane's palette only to a client); palette loads are
@@ -27,7 +30,7 @@ prog=$(realpath "${1:-build/nimbolarium}")
 secs=${2:-5}
 terminals=${3:-tmux xterm}
 sizes=${4:-80x25 200x60 400x120}
-modes=${5:-palette redraw pacer}
+modes=${5:-palette redraw pacer halves}
 tries=${tries:-3}
 dir=$(mktemp -d)
 conf=$(realpath tests/support)
@@ -42,7 +45,7 @@ perf probe -q -d "$event" 2>/dev/null || true
 perf probe -q -x "$prog" --add "saverstep=$sym"
 pacer=$(dirname "$prog")/tests/palette_pacer
 pacer_event=probe_palette_pacer:pacerstep
-if [[ " $modes " == *" pacer "* ]]; then
+if [[ " $modes " == *" pacer "* || " $modes " == *" halves "* ]]; then
     cmake --build "$(dirname "$prog")" --target palette_pacer >/dev/null
     perf probe -q -d "$pacer_event" 2>/dev/null || true
     perf probe -q -x "$pacer" --add "pacerstep=pacer_step"
@@ -86,9 +89,10 @@ start_tmux() {
     [ "$mode" = redraw ] && env_prefix="env -u TMUX $env_prefix"
     local run=$prog
     [ "$mode" = pacer ] && run=$pacer
+    [ "$mode" = halves ] && run="$pacer halves"
     inner new-session -d -s main -x "$cols" -y "$rows" "$env_prefix $run"
     outer new-session -d -x "$cols" -y "$rows" "env -u TMUX tmux -L ${TMUX_SOCKET[inner]} attach -t main"
-    if [ "$mode" = pacer ]; then sleep 1; else wait_tmux "MAIN MENU"; fi
+    if [[ $mode == pacer || $mode == halves ]]; then sleep 1; else wait_tmux "MAIN MENU"; fi
     pid=$(inner display -p -t main '#{pane_pid}')
     term_pid=$(inner display -p '#{pid}')
     display_pid=$(outer display -p '#{pid}')
@@ -101,10 +105,12 @@ start_xterm() {
         TERMINFO="$dir/terminfo" x_xterm "$cols" "$rows" "$prog"
     elif [ "$mode" = pacer ]; then
         x_xterm "$cols" "$rows" "$pacer" xterm
+    elif [ "$mode" = halves ]; then
+        x_xterm "$cols" "$rows" "$pacer" xterm halves
     else
         x_xterm "$cols" "$rows" "$prog"
     fi
-    if [ "$mode" = pacer ]; then sleep 1; else wait_white; fi
+    if [[ $mode == pacer || $mode == halves ]]; then sleep 1; else wait_white; fi
     pid=$(pgrep -P "$X_XTERM" | head -1)
     term_pid=$X_XTERM
     display_pid=$xserver
@@ -127,14 +133,14 @@ key_to_menu() {
     fi
 }
 
-printf '%-6s %-8s %-8s %8s %11s %9s %9s %12s %14s\n' term size mode steps/s bytes/step prog-cpu term-cpu display-cpu key-to-menu
+printf '%-6s %-8s %-8s %8s %11s %9s %9s %12s %14s %14s\n' term size mode steps/s bytes/step prog-cpu term-cpu display-cpu repaint/step key-to-menu
 for term in $terminals; do
     for size in $sizes; do
         cols=${size%x*} rows=${size#*x}
         for mode in $modes; do
             "start_$term" "$cols" "$rows" "$mode"
             probe=$event
-            if [ "$mode" = pacer ]; then
+            if [[ $mode == pacer || $mode == halves ]]; then
                 probe=$pacer_event
             else
                 press "$term" E
@@ -146,13 +152,15 @@ for term in $terminals; do
             sleep 1
             # shellcheck disable=SC2086
             ta=$(date +%s.%N) c0=$(cpu_ns "$pid") t0=$(cpu_ns "$term_pid") d0=$(cpu_ns "$display_pid") w0=$(written "$pid")
+            r0=$([ "$term" = tmux ] && written "$term_pid" || echo 0)
             sleep "$secs"
             tb=$(date +%s.%N) c1=$(cpu_ns "$pid") t1=$(cpu_ns "$term_pid") d1=$(cpu_ns "$display_pid") w1=$(written "$pid")
+            r1=$([ "$term" = tmux ] && written "$term_pid" || echo 0)
             wait "$perf_pid"
             steps=$(awk -F, -v a="$ta" -v b="$tb" -v p="$tp" '$1 + 0 > 0 && $1 + p > a && $1 + p <= b {n += $2} END {print n + 0}' "$dir/steps")
             window=$(awk -v a="$ta" -v b="$tb" 'BEGIN {print b - a}')
 
-            if [ "$mode" = pacer ]; then
+            if [[ $mode == pacer || $mode == halves ]]; then
                 latency=-
             else
                 lat=$(key_to_menu "$term")
@@ -163,11 +171,12 @@ for term in $terminals; do
                 done
                 latency=$(tr ' ' '\n' <<<"$lat" | sort -n | awk '{v[NR] = $1} END {printf "%d (max %d)", v[int((NR + 1) / 2)], v[NR]}')
             fi
-            awk -v s="$steps" -v w=$((w1 - w0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v d=$((d1 - d0)) -v secs="$window" \
+            awk -v s="$steps" -v w=$((w1 - w0)) -v r=$((r1 - r0)) -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v d=$((d1 - d0)) -v secs="$window" \
                 -v lat="$latency" -v term="$term" -v size="$size" -v mode="$mode" 'BEGIN {
                 per = s > 0 ? w / s : 0
-                printf "%-6s %-8s %-8s %8.1f %11.0f %8.2f%% %8.1f%% %11.1f%% %14s ms\n", term, size, mode, s / secs, per,
-                    100 * c / 1e9 / secs, 100 * t / 1e9 / secs, 100 * d / 1e9 / secs, lat
+                repaint = r > 0 && s > 0 ? sprintf("%.0f", r / s) : "-"
+                printf "%-6s %-8s %-8s %8.1f %11.0f %8.2f%% %8.1f%% %11.1f%% %14s %14s ms\n", term, size, mode, s / secs, per,
+                    100 * c / 1e9 / secs, 100 * t / 1e9 / secs, 100 * d / 1e9 / secs, repaint, lat
             }'
             stop_terminals
         done

@@ -3,8 +3,11 @@
 // fixed clock and nothing else (no keys, no answers).
 // bench/measure_saver.sh runs it beside the program to compare their CPU.
 //
-//   palette_pacer [xterm]   (xterm: each step followed by a cursor save and restore, after which
-//                            xterm repaints the changed palette)
+//   palette_pacer [xterm] [halves]
+//     xterm: each step followed by a cursor save and restore, after which xterm repaints the
+//            changed palette
+//     halves: the window in upper-half blocks of two colours a cell, as the saver shows its
+//            picture, instead of one colour a cell
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,7 +29,11 @@ extern "C" __attribute__((noinline)) void pacer_step(const std::string& bytes) {
 }
 
 int main(int argc, char** argv) {
-    bool xterm = argc > 1 && std::strcmp(argv[1], "xterm") == 0;
+    bool xterm = false, halves = false;
+    for (int i = 1; i < argc; ++i) {
+        xterm = xterm || std::strcmp(argv[i], "xterm") == 0;
+        halves = halves || std::strcmp(argv[i], "halves") == 0;
+    }
     nimbo::build_rainbow();
     std::string out = "\033[?25l";
     struct winsize ws{};
@@ -37,7 +44,11 @@ int main(int argc, char** argv) {
             std::snprintf(cell, sizeof cell, "\033[%dH", r + 1);
             out += cell;
             for (int c = 0; c < ws.ws_col && !(r == ws.ws_row - 1 && c == ws.ws_col - 1); ++c) {
-                std::snprintf(cell, sizeof cell, "\033[48;5;%dm ", 1 + (r + c) % 255);
+                if (halves)
+                    std::snprintf(cell, sizeof cell, "\033[38;5;%dm\033[48;5;%dm\u2580", 1 + (2 * r + c) % 255,
+                                  1 + (2 * r + 1 + c) % 255);
+                else
+                    std::snprintf(cell, sizeof cell, "\033[48;5;%dm ", 1 + (r + c) % 255);
                 out += cell;
             }
         }

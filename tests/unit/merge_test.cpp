@@ -255,6 +255,25 @@ TEST_F(Merge, ConflictsKeptOrReplacedAndNewDaysAfterTheSlotsInUse) {
     (void)before;
 }
 
+// A rain gauge's file has no high or low: it fills days already there (a field the month holds
+// nothing in takes the file's value without a conflict) and adds none; two files in one merge
+// each get their closing line, and a day both give keeps the first file's value.
+TEST_F(Merge, AFileWithoutTemperaturesFillsDaysAlreadyThere) {
+    write_month("dec26", {day("12/01/26", 40, 20), day("12/02/26", 41, 21)});
+    put("rain.toml", "[date]\ncolumn = \"d\"\n[fields]\nrain = { column = \"mm\", unit = \"mm\" }\ncomment = \"c\"\n");
+    const std::string long_comment(85, 'x');
+    put("a.csv", "d,mm,c\n2026-12-01,2.54,\"" + long_comment + "\"\n2026-12-09,5,x\n");
+    put("b.csv", "d,mm,c\n2026-12-01,9,\n2026-12-02,1,café\n");
+    Ran r = run({"merge", "--map", "rain.toml", "a.csv", "b.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("b.csv:2: 2026-12-01: rain 0.35 given again; 0.10 from line 2 kept"), std::string::npos) << r.err;
+    EXPECT_EQ(records("dec26"), "12/01/26,40,20,30,Steady,NW,5,Clear,20,0.1,0,50," + long_comment.substr(0, 79) +
+                                    "\n12/02/26,41,21,30,Steady,NW,5,Clear,20,0.04,0,50,café\n");
+    EXPECT_NE(r.out.find("a.csv: 1 day left out"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("a.csv: 1 day into 1 month (0 new, 1 changed), 0 conflicts, 0 values left out\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("b.csv: 1 day into 1 month (0 new, 1 changed), 0 conflicts, 0 values left out\n"), std::string::npos) << r.out;
+}
+
 TEST_F(Merge, RefusedInputsAndDryRunsLeaveTheDirectoryAsItWas) {
     std::vector<Fields> full;
     for (int i = 0; i < kSlots; ++i) full.push_back(day("11/01/26", 40, 30));

@@ -107,6 +107,26 @@ bool same_value(const weather& a, const weather& b, Field f) {
     }
 }
 
+// A field the month holds nothing in: an empty text or a zero, but for a temperature (0 F is a
+// reading). A file's value fills it without a conflict: the month file cannot say "missing".
+bool empty_field(const weather& w, Field f) {
+    switch (f) {
+    case Field::high:
+    case Field::low: return false;
+    case Field::barometer: return w.bar == 0.0f;
+    case Field::rain: return w.rain == 0.0f;
+    case Field::snow: return w.snow == 0.0f;
+    case Field::speed: return w.speed == 0;
+    case Field::cover: return w.cover == 0;
+    case Field::humidity: return w.humidity == 0;
+    case Field::tendency: return w.dir[0] == 0;
+    case Field::wind: return w.wind[0] == 0;
+    case Field::cloud: return w.cloud[0] == 0;
+    case Field::comment: return w.comm[0] == 0;
+    }
+    return false;
+}
+
 class Merger {
 public:
     Merger(const DayList& list, const MergeChoices& choices, MergePlan& plan) : list_(list), choices_(choices), plan_(plan) {
@@ -169,6 +189,12 @@ public:
                     weather src = w;
                     apply_day(list_, d, bit(f), src);
                     if (same_value(src, w, f)) continue;
+                    if (empty_field(w, f)) {
+                        w = src;
+                        out.changed = true;
+                        changed_by.insert(d.file);
+                        continue;
+                    }
                     if (count) {
                         plan_.conflicts.push_back(list_.file_names[d.file] + ":" + std::to_string(d.line) + ": " +
                                                   station::iso_date(d.date) + ": " + std::string(field_info(f).name) + " " +
