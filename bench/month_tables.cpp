@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         auto start = clock::now();
         for (int i = 0; i < files; ++i) {
             std::string name = where + "/" + (import ? "i" : "s") + std::to_string(i);
-            bool ok = import ? nimbo::import_month(csv[0], "m.csv", name, false, err) == 0
+            bool ok = import ? nimbo::import_month(csv[0], "m.csv", name, {}, err, err) == 0
                              : nimbo::save_file(name.c_str(), month_bytes) == nimbo::SaveResult::Stored;
             if (!ok) std::exit(1);
         }

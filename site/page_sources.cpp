@@ -6,7 +6,6 @@
 #include <xxhash.h>
 
 #include "platform/core/program_identity.hpp"
-#include "site/page.hpp"
 #include "site/records_rows.hpp"
 #include "weatherlog/month/month_file.hpp"
 
@@ -40,32 +39,47 @@ struct Hasher {
 PageSources::PageSources(const SiteContext& c, std::string program) : c_(c), program_(std::move(program)) {}
 
 namespace {
-// A day's observation, as far as the summaries and charts read it.
-void hash_day(Hasher& h, const station::Observation* o) {
-    if (!o || !o->kept) {
-        h.value(std::uint8_t{0});
-        return;
-    }
-    h.value(std::uint8_t{1});
-    for (std::int32_t v : {std::int32_t{o->high}, std::int32_t{o->low}, std::int32_t{o->speed}, std::int32_t{o->cover},
-                           std::int32_t{o->humidity}, o->rain_h, o->snow_h, o->bar_h})
-        h.value(v);
-    h.bytes(o->wind, sizeof o->wind);
+
+// Each day of the months first..last of year: whether it has a record and, when it has, the
+// whole record as the station read it, so that every field a page may show or a figure may use
+// is in the key without a list of them here (how a record becomes figures is the program's, in
+// its identity). False when the station holds no record behind a day.
+bool hash_days(Hasher& h, const station::Station& s, int year, int first, int last) {
+    for (int month = first; month <= last; ++month)
+        for (int day = 1; day <= station::days_in_month(year, month); ++day) {
+            const station::Observation* o = s.day({year, month, day});
+            if (!o || !o->kept) {
+                h.value(std::uint8_t{0});
+                continue;
+            }
+            const weather* w = s.record(*o);
+            if (!w) return false;
+            h.value(std::uint8_t{1});
+            h.value(o->slot);
+            std::array<std::uint8_t, kSlotBytes> stored;
+            encode_slot(*w, stored);
+            h.bytes(stored.data(), stored.size());
+        }
+    return true;
 }
+
 }  // namespace
 
+// Both keys take SiteContext apart by a binding that names each of its members: a member added
+// there (a page input) stops the build here until the keys take it in too.
 std::string PageSources::year_key(int year) {
+    const auto& [station, name, months, years, records] = c_;
+    (void)months;  // a year page links to its months, which its days show
     Hasher h;
     h.text(program_);
-    h.text(c_.name);
+    h.text(name);
     h.value(year);
-    auto at = std::find(c_.years.begin(), c_.years.end(), year);
-    h.value(at != c_.years.end() && at != c_.years.begin() ? *(at - 1) : 0);
-    h.value(at != c_.years.end() && at + 1 != c_.years.end() ? *(at + 1) : 0);
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= station::days_in_month(year, month); ++day) hash_day(h, c_.station.day({year, month, day}));
+    auto at = std::find(years.begin(), years.end(), year);
+    h.value(at != years.end() && at != years.begin() ? *(at - 1) : 0);
+    h.value(at != years.end() && at + 1 != years.end() ? *(at + 1) : 0);
+    if (!hash_days(h, station, year, 1, 12)) return {};
     // The records set in the year.
-    auto records = [&](const station::Records& r) {
+    auto set_in_year = [&](const station::Records& r) {
         for (const RecordRow& row : record_rows(r)) {
             if (row.year != year) continue;
             h.text(row.key);
@@ -76,33 +90,25 @@ std::string PageSources::year_key(int year) {
         }
         h.value(std::uint8_t{0xFF});
     };
-    records(c_.records.all);
-    for (const station::Records& r : c_.records.months) records(r);
+    set_in_year(records.all);
+    for (const station::Records& r : records.months) set_in_year(r);
     return h.hex();
 }
 
 std::string PageSources::month_key(YearMonth m) {
+    const auto& [station, name, months, years, records] = c_;
+    (void)years, (void)records;  // a month page shows neither other years nor the records
     Hasher h;
     h.text(program_);
-    h.text(c_.name);
+    h.text(name);
     h.value(m.year);
     h.value(m.month);
-    auto at = std::find(c_.months.begin(), c_.months.end(), m);
+    auto at = std::find(months.begin(), months.end(), m);
     const YearMonth none{};
-    const YearMonth prev = at != c_.months.end() && at != c_.months.begin() ? *(at - 1) : none;
-    const YearMonth next = at != c_.months.end() && at + 1 != c_.months.end() ? *(at + 1) : none;
+    const YearMonth prev = at != months.end() && at != months.begin() ? *(at - 1) : none;
+    const YearMonth next = at != months.end() && at + 1 != months.end() ? *(at + 1) : none;
     for (const YearMonth& n : {prev, next}) h.value(n.year), h.value(n.month);
-    for (int day = 1; day <= station::days_in_month(m.year, m.month); ++day) {
-        const station::Observation* o = c_.station.day({m.year, m.month, day});
-        hash_day(h, o);
-        if (!o || !o->kept) continue;
-        // The record as the station read it: the texts and amounts the page shows beside the figures.
-        const weather* w = c_.station.record(*o);
-        if (!w) return {};
-        std::array<std::uint8_t, kSlotBytes> stored;
-        encode_slot(*w, stored);
-        h.bytes(stored.data(), stored.size());
-    }
+    if (!hash_days(h, station, m.year, m.month, m.month)) return {};
     return h.hex();
 }
 

@@ -22,6 +22,8 @@
 #include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
 #include "site/page_sources.hpp"
+#include "tests/support/weatherlog_month_fixture.hpp"
+#include "weatherlog/month/record_fields.hpp"
 #include "site/svg_chart.hpp"
 
 namespace nimbo::test {
@@ -277,6 +279,35 @@ TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
     EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
     EXPECT_EQ(one.year_key(2026), again.year_key(2026));
     EXPECT_NE(one.year_key(2026), other.year_key(2026));
+}
+
+// A page's key takes in the whole record of each of its days: a change in any field of the record
+// table (a text only a month page shows, an amount the year's figures use) makes the month's and
+// the year's pages again, with no list of fields kept for the keys.
+TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
+    auto keys = [](const weather& w) {
+        station::Station s;
+        s.keep(station::Keep::records);
+        s.add_file("january", std::span<const weather>(&w, 1));
+        SiteContext c(s, "station");
+        PageSources sources(c, "8.0 build aa");
+        return std::pair(sources.month_key({2026, 1}), sources.year_key(2026));
+    };
+    weather base = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    const auto before = keys(base);
+    each_record_field([&](const auto& field) {
+        weather w = base;
+        auto& v = w.*field.member;
+        if constexpr (std::remove_cvref_t<decltype(field)>::kind == FieldKind::text) {
+            if (field.name == "date") std::snprintf(v, sizeof v, "1/2/26");  // the same day, typed otherwise
+            else v[0] = static_cast<char>(v[0] + 1);
+        } else {
+            v = static_cast<std::remove_cvref_t<decltype(v)>>(v + 1);
+        }
+        const auto after = keys(w);
+        EXPECT_NE(after.first, before.first) << field.name;
+        EXPECT_NE(after.second, before.second) << field.name;
+    });
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {
