@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR]                          start the menu program
   nimbolarium [-C DIR] list [--all]             month files: name, records, first and last date
-  nimbolarium [-C DIR] report MONTH             the month's report
+  nimbolarium [-C DIR] report [--units us|metric] MONTH
+                                                the month's report
   nimbolarium [-C DIR] export MONTH             the records in use, as CSV or JSON
   nimbolarium [-C DIR] import [--force] [--dry-run] [--as-is] TABLE MONTH
                                                 save a CSV or JSON table as a month (- reads stdin)
@@ -42,7 +43,8 @@ constexpr const char* kCommands = R"(Commands:
   nimbolarium [-C DIR] site -o OUTDIR [--force] [--prune]
                                                 the station's web site in OUTDIR
   (summary, normals, records, chart and site take the directory's month files, or --files FILE ...;
-  --strict makes a left-out record an error)
+  --strict makes a left-out record an error; they and report take --units us|metric, by
+  default station.toml's units, else NIMBOLARIUM_UNITS, else us)
 Commands with results take -o FILE (saved whole, never over a month file) and --format.
 Exit status: 0 success, 1 data or file error, 2 usage error.)";
 
@@ -107,6 +109,8 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App* report = app.add_subcommand("report", "Print the month's report");
     add_month_argument(*report, month);
     Results report_results(*report, {"text", "csv", "json"});
+    std::string report_units;
+    add_units_option(*report, report_units);
     CLI::App* exp = app.add_subcommand("export", "Write the month's records in use");
     add_month_argument(*exp, month);
     Results export_results(*exp, {"csv", "json"});
@@ -177,7 +181,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     else if (*list)
         status = list_results.deliver([&](const ResultFormat& f, std::ostream& o) { return list_months(all, f, o, err); }, out, err);
     else if (*report)
-        status = report_results.deliver([&](const ResultFormat& f, std::ostream& o) { return report_month(month, f, o, err); }, out, err);
+        status = report_results.deliver([&](const ResultFormat& f, std::ostream& o) { return report_month(month, report_units, f, o, err); }, out, err);
     else if (*exp)
         status = export_results.deliver([&](const ResultFormat& f, std::ostream& o) { return export_month(month, f, o, err); }, out, err);
     else if (*station.summary)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/cp437.hpp"
+#include "shell/station_commands.hpp"
 #include "weatherlog/month/month_export.hpp"
 #include "weatherlog/month/month_file.hpp"
 #include "weatherlog/month/month_import.hpp"
@@ -86,6 +87,12 @@ int list_months(bool all, const ResultFormat& format, std::ostream& out, std::os
         if (got.status != MonthRead::loaded && !all) continue;
         std::string shown = shown_text(name), problem;
         if (got.status != MonthRead::loaded) problem = got.problem();
+        // The station's settings are no month file gone wrong: said as what they are, and
+        // whether they read.
+        if (got.status != MonthRead::loaded && name == station::kSettingsFile) {
+            station::SettingsRead settings = station::read_settings(".");
+            problem = settings.ok() ? "the station's settings" : "the station's settings, not sound: " + settings.error;
+        }
         const std::string backup = with_backup.count(name) && got.status != MonthRead::cant_open ? shown_text(backup_beside(name)) : "";
         const std::string mark = backup.empty() ? "" : "  an unfinished save kept its old content in " + backup;
         auto days = m.days();
@@ -121,14 +128,16 @@ int list_months(bool all, const ResultFormat& format, std::ostream& out, std::os
     return kExitOk;
 }
 
-int report_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err) {
+int report_month(const std::string& month, const std::string& units, const ResultFormat& format, std::ostream& out,
+                 std::ostream& err) {
+    std::optional<StationView> view = station_view(units, err);
+    if (!view) return kExitUsage;
     LoadedMonth m;
     if (!load(month, m, err)) return kExitData;
     if (m.count == 0) err << "nimbolarium: " << shown_text(month) << ": no records in use\n";
-    if (format.name == "json") out << report_json(m.days());
-    else if (format.name == "csv") out << report_csv(m.days(), format.line_end());
-    else
-        for (const std::string& line : report_lines(m.days())) out << line;
+    if (format.name == "json") out << report_json(m.days(), view->units);
+    else if (format.name == "csv") out << report_csv(m.days(), format.line_end(), view->units);
+    else out << report_text(m.days(), view->units);
     return kExitOk;
 }
 

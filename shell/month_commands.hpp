@@ -14,12 +14,15 @@ namespace nimbo {
 constexpr int kExitOk = 0, kExitData = 1, kExitUsage = 2;
 
 // The month files, sorted by name: name, record count, first and last date in use; with all,
-// the other entries too (hidden names included) with the reason each is not a month file.
+// the other entries too (hidden names included) with the reason each is not a month file, and
+// station.toml as the station's settings.
 // Text: one line each; CSV: name,records,first,last,problem; JSON: an array of objects with
 // those keys (null where the CSV is empty).
 int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err);
-// The monthly report: its lines, or its figures as CSV or JSON.
-int report_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err);
+// The monthly report: its lines, or its figures as CSV or JSON, in the units asked for (units as
+// station_view takes them).
+int report_month(const std::string& month, const std::string& units, const ResultFormat& format, std::ostream& out,
+                 std::ostream& err);
 // The records in use as CSV or JSON.
 int export_month(const std::string& month, const ResultFormat& format, std::ostream& out, std::ostream& err);
 

@@ -20,12 +20,11 @@ namespace {
 const char* const kPeriodRule = "a year YYYY or a month YYYY-MM";
 const char* const kNormalsPeriodRule = "a period of years YYYY-YYYY, the first not after the last";
 
-// The normals period the station's settings name; none until the station has settings.
-std::optional<station::NormalsPeriod> settings_period() { return std::nullopt; }
-
-// The station's normals over the period given, else the one its settings or its years choose.
-station::Normals normals_of(const station::Station& s, std::optional<station::NormalsPeriod> given = std::nullopt) {
-    return station::station_normals(s, station::choose_normals_period(s, given, settings_period()));
+// The station's normals in the view's units, over the period given, else the one its settings or
+// its years choose.
+station::Normals normals_of(const station::Station& s, const StationView& view,
+                            std::optional<station::NormalsPeriod> given = std::nullopt) {
+    return station::station_normals(s, station::choose_normals_period(s, given, view.settings.normals), view.units);
 }
 
 }  // namespace
@@ -53,6 +52,35 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
 void add_station_options(CLI::App& cmd, StationSource& source) {
     cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
     cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
+    add_units_option(cmd, source.units);
+}
+
+void add_units_option(CLI::App& cmd, std::string& units) {
+    add_choice_option(cmd, "--units", units, {"us", "metric"},
+                      "Show F, inches and mph (us) or C, mm, cm, hPa and km/h (metric); by default station.toml's "
+                      "units, else NIMBOLARIUM_UNITS, else us");
+}
+
+std::optional<StationView> station_view(const std::string& units_flag, std::ostream& err) {
+    station::SettingsRead got = station::read_settings(".");
+    if (!got.ok()) {
+        err << "nimbolarium: " << got.error << '\n';
+        return std::nullopt;
+    }
+    StationView v{got.settings, got.settings.name.value_or(station::station_name()), units::System::us};
+    if (!units_flag.empty()) {
+        v.units = *units::parse_system(units_flag);  // the option takes nothing else
+    } else if (got.settings.units) {
+        v.units = *got.settings.units;
+    } else if (const char* env = std::getenv("NIMBOLARIUM_UNITS"); env && *env) {
+        std::optional<units::System> u = units::parse_system(env);
+        if (!u) {
+            err << "nimbolarium: NIMBOLARIUM_UNITS: " << shown_argument(env) << " is not us or metric\n";
+            return std::nullopt;
+        }
+        v.units = *u;
+    }
+    return v;
 }
 
 int summary_command(const StationSource& source, const std::string& period, const ResultFormat& format, std::ostream& out,
@@ -62,26 +90,28 @@ int summary_command(const StationSource& source, const std::string& period, cons
         err << "nimbolarium: " << shown_argument(period) << ": not " << kPeriodRule << '\n';
         return kExitUsage;
     }
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
     };
-    const station::Normals normals = normals_of(*s);
+    const station::Normals normals = normals_of(*s, *view);
     if (p->month) {
-        station::MonthSummary m = station::month_summary(*s, p->year, p->month);
+        station::MonthSummary m = station::month_summary(*s, p->year, p->month, view->units);
         say_empty(m.summary, station::period_text(p->year, p->month));
         const station::Comparison c = station::compare_month(m.summary, normals, p->month);
         out << (format.name == "json"  ? station::summary_json(m, &c)
                 : format.name == "csv" ? station::summary_csv(m, format.line_end())
-                                  : station::summary_text(m, station::station_name(), &c));
+                                  : station::summary_text(m, view->name, &c));
     } else {
-        station::YearSummary y = station::year_summary(*s, p->year);
+        station::YearSummary y = station::year_summary(*s, p->year, view->units);
         say_empty(y.summary, station::period_text(p->year));
         const station::YearComparison c = station::compare_year(y, normals);
         out << (format.name == "json"  ? station::summary_json(y, &c)
                 : format.name == "csv" ? station::summary_csv(y, format.line_end())
-                                  : station::summary_text(y, station::station_name(), &c));
+                                  : station::summary_text(y, view->name, &c));
     }
     return kExitOk;
 }
@@ -93,30 +123,35 @@ int normals_command(const StationSource& source, const std::string& period, cons
         err << "nimbolarium: --period " << shown_argument(period) << ": not " << kNormalsPeriodRule << '\n';
         return kExitUsage;
     }
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
     if (!s->first_year()) err << "nimbolarium: no records\n";
-    const station::Normals n = normals_of(*s, given);
+    const station::Normals n = normals_of(*s, *view, given);
     out << (format.name == "json"  ? station::normals_json(n)
             : format.name == "csv" ? station::normals_csv(n, format.line_end())
-                              : station::normals_text(n, station::station_name()));
+                              : station::normals_text(n, view->name));
     return kExitOk;
 }
 
 int records_command(const StationSource& source, const ResultFormat& format, std::ostream& out, std::ostream& err, bool daily) {
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(source, err);
     if (!s) return kExitData;
     if (!s->first_year()) err << "nimbolarium: no records\n";
+    const units::System u = view->units;
     if (daily) {
         const station::DailyRecords r = station::daily_records(*s);
-        out << (format.name == "json"  ? station::daily_records_json(r)
-                : format.name == "csv" ? station::daily_records_csv(r, units::System::us, format.line_end())
-                                       : station::daily_records_text(r, station::station_name()));
+        out << (format.name == "json"  ? station::daily_records_json(r, u)
+                : format.name == "csv" ? station::daily_records_csv(r, u, format.line_end())
+                                       : station::daily_records_text(r, view->name, u));
     } else {
         const station::StationRecords r = station::station_records(*s);
-        out << (format.name == "json"  ? station::records_json(r)
-                : format.name == "csv" ? station::records_csv(r, units::System::us, format.line_end())
-                                       : station::records_text(r, station::station_name()));
+        out << (format.name == "json"  ? station::records_json(r, u)
+                : format.name == "csv" ? station::records_csv(r, u, format.line_end())
+                                       : station::records_text(r, view->name, u));
     }
     return kExitOk;
 }
@@ -131,6 +166,12 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         *status = kExitUsage;
         return nullptr;
     }
+    std::optional<StationView> view = station_view(source.units, err);
+    if (!view) {
+        *status = kExitUsage;
+        return nullptr;
+    }
+    const units::System u = view->units;
     station::ChartSeries series;
     std::optional<station::Period> p = station::parse_period(what);
     if (departure) {
@@ -142,7 +183,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
         }
         auto s = read_station(source, err);
         if (!s) return nullptr;
-        series = station::departure_series(*s, p->year, normals_of(*s));
+        series = station::departure_series(*s, p->year, normals_of(*s, *view), u);
         if (!series.any()) {
             err << "nimbolarium: " << shown_argument(what) << ": nothing to chart: no month has both records and a normal\n";
             return nullptr;
@@ -150,7 +191,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
     } else if (p) {
         auto s = read_station(source, err);
         if (!s) return nullptr;
-        series = p->month ? station::month_series(*s, p->year, p->month, *kind) : station::year_series(*s, p->year, *kind);
+        series = p->month ? station::month_series(*s, p->year, p->month, *kind, u) : station::year_series(*s, p->year, *kind, u);
     } else {
         // A month file's slots as the chart menu shows them, whatever its count says.
         std::int16_t count = 0;
@@ -160,7 +201,7 @@ TerminalDrawing chart_command(const StationSource& source, std::string_view kind
             err << "nimbolarium: " << shown_argument(what) << ": " << got.problem() << '\n';
             return nullptr;
         }
-        series = station::file_series(slots, *kind);
+        series = station::file_series(slots, *kind, u);
     }
     if (!series.any()) {
         err << "nimbolarium: " << shown_argument(what) << ": nothing to chart\n";

@@ -5,13 +5,16 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/command_options.hpp"
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/station.hpp"
+#include "weatherlog/station/station_settings.hpp"
 
 namespace CLI {
 class App;
@@ -19,14 +22,29 @@ class App;
 
 namespace nimbo {
 
-// Which files make the station, and whether a warning is an error.
+// Which files make the station, whether a warning is an error, and the units asked for.
 struct StationSource {
     std::vector<std::string> files;  // empty: the directory's month files
     bool strict = false;
+    std::string units;  // --units: "us", "metric", or empty when not given
 };
 
-// --files FILE ... and --strict on a command that reads the station.
+// --files FILE ..., --strict and --units on a command that reads the station.
 void add_station_options(CLI::App& cmd, StationSource& source);
+// --units us|metric.
+void add_units_option(CLI::App& cmd, std::string& units);
+
+// What the station's commands show it as: its settings (station.toml in the working directory),
+// its name (the settings' name, else the directory's) and the unit system (--units, else the
+// settings' units, else NIMBOLARIUM_UNITS, else us).
+struct StationView {
+    station::StationSettings settings;
+    std::string name;
+    units::System units = units::System::us;
+};
+// Nothing, with one line on err, when station.toml or NIMBOLARIUM_UNITS is not sound: the
+// command then ends with kExitUsage.
+std::optional<StationView> station_view(const std::string& units_flag, std::ostream& err);
 
 // Loads the station and says on err what it leaves out; nothing when it cannot be read, or when
 // strict and something was left out.

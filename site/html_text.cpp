@@ -1,6 +1,6 @@
 #include "site/html_text.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/utf8.hpp"
@@ -10,11 +10,12 @@ namespace nimbo {
 namespace {
 // U+FDD0..U+FDEF and the last two code points of every plane, which a page may not hold.
 bool noncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+bool markup_character(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
 }  // namespace
 
 Html::Part::Part(std::int64_t number) {
-    const int n = std::snprintf(digits_, sizeof digits_, "%lld", static_cast<long long>(number));
-    markup_ = std::string_view(digits_, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const auto end = std::to_chars(digits_, digits_ + sizeof digits_, number).ptr;
+    markup_ = std::string_view(digits_, static_cast<std::size_t>(end - digits_));
 }
 
 Html& Html::add(std::initializer_list<Part> parts) {
@@ -24,6 +25,11 @@ Html& Html::add(std::initializer_list<Part> parts) {
 
 Html& Html::text(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        // A run of ASCII that stays as it is, at once.
+        std::size_t plain = i;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) < 0x80 && !markup_character(s[plain])) ++plain;
+        s_.append(s, i, plain - i);
+        if ((i = plain) == s.size()) break;
         switch (s[i]) {
             case '&': s_ += "&amp;"; break;
             case '<': s_ += "&lt;"; break;

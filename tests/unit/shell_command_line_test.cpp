@@ -181,18 +181,38 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
          "average_humidity,77,\nlow_barometer,29.92,12/02/26\nhigh_barometer,30.15,12/01/26\nmost_rain,1.5,12/02/26\n"
          "total_rain,1.51,\nmost_snow,0,\ntotal_snow,0,\n", "", 0},
         {{"report", "--format", "json", "december"}, "",
-         "{\"records\": 2,\n \"low_temperature\": {\"value\": -3, \"date\": \"12/01/26\"},\n"
+         "{\"units\": \"us\",\n \"records\": 2,\n \"low_temperature\": {\"value\": -3, \"date\": \"12/01/26\"},\n"
          " \"high_temperature\": {\"value\": 50, \"date\": \"12/02/26\"},\n \"average_high\": 47,\n \"average_low\": 8,\n"
          " \"average_humidity\": 77,\n \"low_barometer\": {\"value\": 29.92, \"date\": \"12/02/26\"},\n"
          " \"high_barometer\": {\"value\": 30.15, \"date\": \"12/01/26\"},\n \"most_rain\": {\"value\": 1.5, \"date\": \"12/02/26\"},\n"
          " \"total_rain\": 1.51,\n \"most_snow\": {\"value\": 0, \"date\": null},\n \"total_snow\": 0}\n", "", 0},
         {{"report", "--format", "json", "empty"}, "",
-         "{\"records\": 0,\n \"low_temperature\": {\"value\": null, \"date\": null},\n"
+         "{\"units\": \"us\",\n \"records\": 0,\n \"low_temperature\": {\"value\": null, \"date\": null},\n"
          " \"high_temperature\": {\"value\": null, \"date\": null},\n \"average_high\": null,\n \"average_low\": null,\n"
          " \"average_humidity\": null,\n \"low_barometer\": {\"value\": null, \"date\": null},\n"
          " \"high_barometer\": {\"value\": null, \"date\": null},\n \"most_rain\": {\"value\": null, \"date\": null},\n"
          " \"total_rain\": null,\n \"most_snow\": {\"value\": null, \"date\": null},\n \"total_snow\": null}\n",
          "nimbolarium: empty: no records in use\n", 0},
+        // In metric, by hand: -3 F is -19.4 C, the mean high 47.5 F 8.6 C (the screen's 47 is cut
+        // toward zero), humidity 77.5 rounds to 78, 29.92 inHg is 1013.2 hPa, 1.51 in 38.4 mm.
+        {{"report", "--units", "metric", "december"}, "",
+         "Low Temperature was:               -19.4 C on 12/01/26\n"
+         "High Temperature was:               10.0 C on 12/02/26\n"
+         "The Average High Temperature was:    8.6 C\n"
+         "The Average Low Temperature was:   -13.1 C\n"
+         "The Average Humidity was:             78 %\n"
+         "Lowest Barometer Reading was:     1013.2 hPa on 12/02/26\n"
+         "Highest Barometer Reading was:    1021.0 hPa on 12/01/26\n"
+         "Most Rain Was:                      38.1 mm on 12/02/26\n"
+         "Total Rain This Month:              38.4 mm\n"
+         "Most Snowfall Was:                   0.0 cm on --/--/--\n"
+         "Total Snow Fall This Month:          0.0 cm\n", "", 0},
+        {{"report", "--units", "metric", "--format", "csv", "december"}, "",
+         "figure,value,date,unit\nlow_temperature,-19.4,12/01/26,C\nhigh_temperature,10.0,12/02/26,C\naverage_high,8.6,,C\n"
+         "average_low,-13.1,,C\naverage_humidity,78,,%\nlow_barometer,1013.2,12/02/26,hPa\nhigh_barometer,1021.0,12/01/26,hPa\n"
+         "most_rain,38.1,12/02/26,mm\ntotal_rain,38.4,,mm\nmost_snow,0.0,,cm\ntotal_snow,0.0,,cm\n", "", 0},
+        {{"report", "--units", "imperial", "december"}, "", "",
+         std::string("nimbolarium: --units: imperial is not one of us|metric\n") + kUsageHint, 2},
         // Results are never written over a month file, nor a file at all when the command fails.
         {{"export", "-o", "december", "empty"}, "", "", "nimbolarium: december: a month file; results are not written over it\n", 1},
         {{"report", "-o", "table.csv", "nosuch"}, "", "", "nimbolarium: nosuch: cannot open: No such file or directory\n", 1},

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "shell/command_line.hpp"
@@ -247,6 +251,124 @@ TEST_F(StationCommands, TextWithinEightyColumns) {
         std::istringstream in(text);
         while (std::getline(in, line)) EXPECT_LE(line.size(), 80u) << line;
     }
+}
+
+// December 2023 in metric, worked by hand from the stored figures: highs 90 32 89 100 33 66 F
+// (mean 68.33 F = 20.19 C), lows 32 0 1 70 -1 65 (27.83 F = -2.31 C), mean 48.08 F = 8.94 C;
+// day means 61 16 45 85 16 65.5 F against 18 C = 64.4 F: heating 3.4 + 48.4 + 19.4 + 48.4 =
+// 119.6 F-days = 66.4 C-days, cooling 20.6 + 1.1 = 21.7 F-days = 12.1; 100 F = 37.8 C,
+// -1 F = -18.3 C; summer days (>= 77 F) and days >= 30 C (>= 86 F) 3 each, no ice day (a high of
+// 32 F is 0 C), frost days 3 (lows 0, 1, -1; 32 F is not below 0 C); rain 2.19 in = 55.6 mm,
+// most 1.00 in = 25.4 mm; days >= 1 mm (0.04 in) 4, >= 10 mm (0.40 in) 2, >= 20 mm (0.79 in) 2.
+TEST_F(StationCommands, MetricSummaryWorkedByHand) {
+    auto j = nlohmann::ordered_json::parse(run({"summary", "--units", "metric", "--format", "json", "2023-12"}).out);
+    EXPECT_EQ(j["units"], "metric");
+    for (const char* normals : {"normal", "departure", "normal_period"}) j["summary"].erase(normals);  // none for one month
+    EXPECT_EQ(j["summary"].dump(),
+              R"({"records":6,"mean_high":20.2,"mean_low":-2.3,"mean":8.9,"hdd":66.4,"cdd":12.1,)"
+              R"("highest":{"value":37.8,"date":"2023-12-05"},"lowest":{"value":-18.3,"date":"2023-12-06"},)"
+              R"("high_ge_25":3,"high_ge_30":3,"high_lt_0":0,"low_lt_0":3,"rain":55.6,)"
+              R"("rain_most":{"value":25.4,"date":"2023-12-04"},"rain_ge_1":4,"rain_ge_10":2,"rain_ge_20":2,"snow":0.0})");
+    // A day: 12/01 90/32 F, 0.01 in, 30.00 inHg, 5 mph; its mean 61 F (16.1 C) is 3.4 F = 1.9 C
+    // below the base.
+    EXPECT_EQ(j["days"][0].dump(), R"({"date":"2023-12-01","high":32.2,"low":0.0,"mean":16.1,"hdd":1.9,"cdd":0.0,)"
+                                   R"("rain":0.3,"snow":0.0,"barometer":1015.9,"humidity":50,"wind":"NW","speed":8,"cover":20})");
+
+    Ran text = run({"summary", "--units", "metric", "2023-12"});
+    EXPECT_NE(text.out.find("DAY   (C)   (C)   (C)    DEG    DEG  (MM)  (CM)  (HPA)  (%) DIR       KM/H  (%)\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n  1  32.2   0.0  16.1    1.9    0.0   0.3   0.0 1015.9   50 NW           8   20\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Heating degree days: 66.4   Cooling degree days: 12.1 (base 18 C)\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Days with max >= 25: 3   max >= 30: 3   max < 0: 0   min < 0: 3\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Total rain: 55.6 mm   Greatest day: 25.4 mm on 2023-12-04\n"), std::string::npos);
+    for (const std::string& out : {text.out, run({"summary", "--units", "metric", "2024"}).out,
+                                   run({"records", "--units", "metric"}).out}) {
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
+    }
+
+    // The heads name the units; the month rows keep their period.
+    std::string csv = run({"summary", "--units", "metric", "--format", "csv", "2023-12"}).out;
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "Date,High C,Low C,Mean C,HDD C,CDD C,Rain mm,Snow cm,Barometer hPa,Humidity %,Wind,Speed km/h,Cover %");
+    csv = run({"summary", "--units", "metric", "--format", "csv", "2023"}).out;
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "Period,Days with a record,Mean high C,Mean low C,Mean C,Heating degree days C,Cooling degree days C,"
+              "Highest C,Highest date,Lowest C,Lowest date,Days high \xE2\x89\xA5 25,Days high \xE2\x89\xA5 30,Days high < 0,"
+              "Days low < 0,Rain mm,Most rain in a day mm,Most rain in a day date,Days rain \xE2\x89\xA5 1,"
+              "Days rain \xE2\x89\xA5 10,Days rain \xE2\x89\xA5 20,Snow cm");
+
+    auto r = nlohmann::ordered_json::parse(run({"records", "--units", "metric", "--format", "json"}).out);
+    EXPECT_EQ(r["units"], "metric");
+    EXPECT_EQ(r["all"]["highest_high"].dump(), R"({"value":37.8,"date":"2023-12-05","ties":0})");
+    EXPECT_EQ(r["all"]["rain_day"].dump(), R"({"value":25.4,"date":"2023-12-04","ties":0})");
+    EXPECT_EQ(r["all"]["barometer_high"].dump(), R"({"value":1015.9,"date":"2023-12-01","ties":8})");
+}
+
+// Where the units come from: --units over station.toml over NIMBOLARIUM_UNITS over us; the
+// settings' name in the headings; a bad file or variable one line and status 2.
+TEST_F(StationCommands, SettingsAndUnitsChosen) {
+    auto units_of = [](const Ran& r) { return nlohmann::json::parse(r.out)["units"].get<std::string>(); };
+    auto settings = [](const std::string& text) { std::ofstream("station.toml") << text; };
+    const std::vector<std::string> json = {"summary", "--format", "json", "2024"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = json;
+        args.insert(args.begin() + 1, extra.begin(), extra.end());
+        return args;
+    };
+    ::unsetenv("NIMBOLARIUM_UNITS");
+    EXPECT_EQ(units_of(run(json)), "us");
+    ::setenv("NIMBOLARIUM_UNITS", "metric", 1);
+    EXPECT_EQ(units_of(run(json)), "metric");
+    EXPECT_EQ(units_of(run(with({"--units", "us"}))), "us");
+    settings("name = \"Hill Farm\"\nunits = \"us\"\nnormals = \"1991-2020\"\nlatitude = 52.1\nlongitude = -1\nelevation = 120\n");
+    EXPECT_EQ(units_of(run(json)), "us");  // the station's own over the variable
+    EXPECT_EQ(units_of(run(with({"--units", "metric"}))), "metric");
+    EXPECT_NE(run({"summary", "2024"}).out.find("\nSTATION: Hill Farm\n"), std::string::npos);
+    EXPECT_NE(run({"records"}).out.find("\nSTATION: Hill Farm\n"), std::string::npos);
+    ::setenv("NIMBOLARIUM_UNITS", "imperial", 1);
+    EXPECT_EQ(units_of(run(json)), "us");  // not asked, so not a fault
+    std::remove("station.toml");
+    Ran bad_env = run(json);
+    EXPECT_EQ(bad_env.status, 2);
+    EXPECT_EQ(bad_env.err, "nimbolarium: NIMBOLARIUM_UNITS: imperial is not us or metric\n");
+    ::unsetenv("NIMBOLARIUM_UNITS");
+
+    struct Case {
+        const char* text;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"name = \"x\"\ncolour = \"red\"\n",
+         "station.toml:2: colour: no such setting (name, units, normals, latitude, longitude, elevation)"},
+        {"units = \"imperial\"\n", "station.toml:1: units: not \"us\" or \"metric\""},
+        {"\nunits = 3\n", "station.toml:2: units: not \"us\" or \"metric\""},
+        {"normals = \"2020-1991\"\n", "station.toml:1: normals: not a period of years YYYY-YYYY such as \"1991-2020\", the first not after the last"},
+        {"latitude = 91\n", "station.toml:1: latitude: not within -90 to 90"},
+        {"longitude = \"east\"\n", "station.toml:1: longitude: not a number"},
+        {"elevation = nan\n", "station.toml:1: elevation: not within -1000 to 10000"},
+        {"name = \"\"\n", "station.toml:1: name: not a text of one character or more"},
+        {"name = \"a\\nb\"\n", "station.toml:1: name: has a control character"},
+        {"name = \"x\"\nname = \"y\"\n", "station.toml:2: "},  // the library's words follow
+        {"name = \"x\"\nunits = = \"us\"\n", "station.toml:2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings(c.text);
+        for (std::vector<std::string> args : {json, {"records"}, {"report", "feb24"}, {"chart", "2024"}}) {
+            Ran r = run(args);
+            EXPECT_EQ(r.status, 2) << args[0];
+            EXPECT_EQ(r.err.rfind("nimbolarium: " + std::string(c.err), 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+        // list shows the file for what it is, and why it is not sound.
+        EXPECT_NE(run({"list", "--all"}).out.find("station.toml   the station's settings, not sound: station.toml:"),
+                  std::string::npos);
+    }
+    settings("units = \"metric\"\n");
+    EXPECT_NE(run({"list", "--all"}).out.find("station.toml   the station's settings\n"), std::string::npos);
+    EXPECT_EQ(run({"list"}).out.find("station.toml"), std::string::npos);
 }
 
 TEST_F(NormalsStation, DeparturesByHandInTextAndJson) {

@@ -355,6 +355,15 @@ TEST_F(FixtureStation, ChartSeriesByDateAndBySlot) {
     EXPECT_FLOAT_EQ(year_series(*s, 2023, ChartKind::rain).values[11], 2.19f);
     EXPECT_FLOAT_EQ(year_series(*s, 2024, ChartKind::snow).values[0], 2.5f);
     EXPECT_FALSE(year_series(*s, 2030, ChartKind::high).any());
+    // In metric the title names the unit and the columns are the shown figures: 40.5 F is 4.7 C,
+    // 2.19 in 55.6 mm; humidity is the same in either.
+    ChartSeries metric = year_series(*s, 2024, ChartKind::high, units::System::metric);
+    EXPECT_EQ(metric.title, "Mean High Temp 2024 (C)");
+    EXPECT_FLOAT_EQ(metric.values[0], 4.7f);
+    EXPECT_FLOAT_EQ(year_series(*s, 2023, ChartKind::rain, units::System::metric).values[11], 55.6f);
+    EXPECT_EQ(month_series(*s, 2023, 12, ChartKind::snow, units::System::metric).title, "Monthly Snow Amounts 2023-12 (cm)");
+    EXPECT_EQ(month_series(*s, 2023, 12, ChartKind::humidity, units::System::metric).title, "Monthly Humidity 2023-12");
+    EXPECT_FLOAT_EQ(month_series(*s, 2023, 12, ChartKind::low, units::System::metric).values[1], -17.8f);  // 0 F
 
     // A month of the station: one column per calendar day, a gap where a day has no record.
     ChartSeries dec = month_series(*s, 2023, 12, ChartKind::high);

@@ -146,7 +146,7 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
     EXPECT_EQ(s.row(3), "Hit Any Key to Continue.");
 
     std::ostringstream out, err;
-    EXPECT_EQ(report_month("march", {"text"}, out, err), kExitData);
+    EXPECT_EQ(report_month("march", "", {"text"}, out, err), kExitData);
     EXPECT_EQ(err.str(), "nimbolarium: march: not a month file: 2000 bytes, a month file has 4866; "
                          "an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
 
@@ -158,7 +158,7 @@ TEST_F(SaveInterrupted, LoadingABrokenMonthSaysWhereItsCompleteCopyIs) {
     EXPECT_EQ(s.row(3), "    Current # of Records: 7");
     EXPECT_EQ(s.row(4), "An unfinished save kept its old content in ./.march.nimbolarium-backup");
     std::ostringstream out2, err2;
-    EXPECT_EQ(report_month("march", {"text"}, out2, err2), kExitOk);
+    EXPECT_EQ(report_month("march", "", {"text"}, out2, err2), kExitOk);
     EXPECT_EQ(err2.str(), "nimbolarium: march: an unfinished save kept its old content in ./.march.nimbolarium-backup\n");
 }
 
@@ -339,7 +339,7 @@ TEST_F(SaveInterrupted, AKeptCopyIsNamedByEveryCommandThatReadsTheMonth) {
     EXPECT_EQ(list.str(), "march           2  03/01/26  03/02/26  " + named + "\n"
                           "marzo           2  03/01/26  03/02/26\n");
     std::ostringstream report, report_err;
-    EXPECT_EQ(report_month("marzo", {"text"}, report, report_err), kExitOk);
+    EXPECT_EQ(report_month("marzo", "", {"text"}, report, report_err), kExitOk);
     EXPECT_EQ(report_err.str(), "nimbolarium: marzo: " + named + "\n");
     for (bool records : {false, true}) {
         std::ostringstream out, err;

@@ -1,5 +1,6 @@
 #include "weatherlog/month/units.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -12,8 +13,9 @@ __extension__ typedef __int128 Wide;
 constexpr const char* kDegF = "\xC2\xB0" "F";
 constexpr const char* kDegC = "\xC2\xB0" "C";
 
-// 1 inch is 25.4 mm exactly; 1 mile 1.609344 km; 1 inch of mercury 33.86389 hPa.
-constexpr std::array<UnitRow, 8> kUnits = {{
+// 1 inch is 25.4 mm exactly; 1 mile 1.609344 km; 1 inch of mercury 33.86389 hPa. The rows are in
+// the order of Quantity.
+constexpr std::array<UnitRow, 9> kUnits = {{
     {Quantity::temperature, "F", {"F", kDegF, 0, 0, 1, 1}, {"C", kDegC, 1, -32, 5, 9}},
     {Quantity::degree_days, "F-days", {"F", kDegF, 0, 0, 1, 1}, {"C", kDegC, 1, 0, 5, 9}},
     {Quantity::rain, "hundredths of an inch", {"in", "in", 2, 0, 1, 100}, {"mm", "mm", 1, 0, 254, 1000}},
@@ -23,6 +25,7 @@ constexpr std::array<UnitRow, 8> kUnits = {{
     {Quantity::speed, "mph", {"mph", "mph", 0, 0, 1, 1}, {"km/h", "km/h", 0, 0, 1609344, 1000000}},
     {Quantity::percent, "%", {"%", "%", 0, 0, 1, 1}, {"%", "%", 0, 0, 1, 1}},
     {Quantity::count, "", {"", "", 0, 0, 1, 1}, {"", "", 0, 0, 1, 1}},
+    {Quantity::elevation, "m", {"ft", "ft", 0, 0, 1250, 381}, {"m", "m", 0, 0, 1, 1}},  // 1 ft is 0.3048 m
 }};
 
 Wide power10(int places) {
@@ -57,7 +60,7 @@ std::strong_ordering compare(const Exact& a, const Exact& b) {
     return static_cast<Wide>(a.num) * b.den <=> static_cast<Wide>(b.num) * a.den;
 }
 
-const std::array<UnitRow, 8>& unit_table() { return kUnits; }
+const std::array<UnitRow, 9>& unit_table() { return kUnits; }
 
 const ShownUnit& shown_unit(Quantity q, System s) {
     const UnitRow& row = kUnits[static_cast<std::size_t>(q)];
@@ -117,6 +120,11 @@ const Thresholds& thresholds(System s) {
           {"rain_ge_20", metric, rain, ge, 20, 0, ">= 20", ">=20", "Days rain \xE2\x89\xA5 20"}}},
     };
     return s == System::us ? kUs : kMetric;
+}
+
+std::optional<std::int32_t> hundredths(float amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e6f) return std::nullopt;
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(amount) * 100.0));
 }
 
 std::int64_t rounded_div(std::int64_t num, std::int64_t den) { return clamped(wide_rounded_div(num, den)); }

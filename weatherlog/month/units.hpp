@@ -26,6 +26,7 @@ enum class Quantity {
     speed,        // miles per hour
     percent,      // humidity, cloud cover
     count,        // days, records
+    elevation,    // metres
 };
 
 // An exact amount in a quantity's stored unit: num / den, den above zero (a mean is its sum over
@@ -49,7 +50,7 @@ struct UnitRow {
     const char* stored;  // the stored unit's name
     ShownUnit us, metric;
 };
-const std::array<UnitRow, 8>& unit_table();
+const std::array<UnitRow, 9>& unit_table();
 const ShownUnit& shown_unit(Quantity q, System s);
 
 // A figure as shown: steps of 10^-places of the shown unit.
@@ -91,6 +92,11 @@ struct Thresholds {
     std::array<CountRule, kRainCounts> rain;
 };
 const Thresholds& thresholds(System s);
+
+// A stored amount as the hundredths it was typed as: 0.01 kept in single precision is slightly
+// below 0.01 and still one hundredth. Nothing for a number that is not finite or lies beyond
+// what any gauge or barometer reads (beyond a million inches).
+std::optional<std::int32_t> hundredths(float amount);
 
 // A whole number divided and rounded half away from zero.
 std::int64_t rounded_div(std::int64_t num, std::int64_t den);

@@ -115,12 +115,26 @@ ChartSeries month_series(const Station& s, int year, int month, ChartKind kind, 
     return c;
 }
 
-ChartSeries file_series(const weather (&slots)[kSlots], ChartKind kind) {
+ChartSeries file_series(const weather (&slots)[kSlots], ChartKind kind, units::System system) {
     const ChartKindInfo& info = chart_kind_info(kind);
-    ChartSeries c{info.month_title, info.value_title, "Day of Month", {}, {}};
+    const bool us = system == units::System::us;
+    ChartSeries c{us ? std::string(info.month_title) : titled(trimmed(info.month_title), kind, system), info.value_title,
+                  "Day of Month", {}, {}};
     for (int k = 0; k < 31; ++k) {
         c.labels.push_back(std::to_string(k + 1));
-        c.values.push_back(info.field(slots[k]));
+        float v = info.field(slots[k]);
+        if (us) {
+            c.values.push_back(v);
+            continue;
+        }
+        // The amounts as the hundredths they were typed as; the temperatures and humidity are whole.
+        std::optional<units::Exact> stored;
+        if (kind == ChartKind::rain || kind == ChartKind::snow) {
+            if (std::optional<std::int32_t> h = units::hundredths(v)) stored = units::Exact{*h, 1};
+        } else {
+            stored = units::Exact{static_cast<std::int64_t>(v), 1};
+        }
+        c.values.push_back(shown_value(kind, stored, system, 0));
     }
     return c;
 }

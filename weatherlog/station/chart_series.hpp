@@ -42,7 +42,8 @@ ChartSeries year_series(const Station& s, int year, ChartKind kind, units::Syste
 ChartSeries departure_series(const Station& s, int year, const Normals& n, units::System system = units::System::us);
 // One column per calendar day of the month, by date.
 ChartSeries month_series(const Station& s, int year, int month, ChartKind kind, units::System system = units::System::us);
-// A month file's slots 0 to 30, labelled 1 to 31, whatever its count says.
-ChartSeries file_series(const weather (&slots)[kSlots], ChartKind kind);
+// A month file's slots 0 to 30, labelled 1 to 31, whatever its count says; in US units as the
+// chart menu shows them.
+ChartSeries file_series(const weather (&slots)[kSlots], ChartKind kind, units::System system = units::System::us);
 
 }  // namespace nimbo::station

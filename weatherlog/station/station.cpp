@@ -8,6 +8,7 @@
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/record_checks.hpp"
+#include "weatherlog/month/units.hpp"
 
 namespace nimbo::station {
 
@@ -64,10 +65,7 @@ std::optional<int> year_in_name(std::string_view name) {
     return found;
 }
 
-std::optional<std::int32_t> hundredths(float amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) > 1e6f) return std::nullopt;
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(amount) * 100.0));
-}
+std::optional<std::int32_t> hundredths(float amount) { return units::hundredths(amount); }
 
 std::string Observation::wind_text() const { return field_text(wind); }
 
