@@ -205,16 +205,19 @@ TEST_F(Merge, GhcnDailyStationFile) {
 TEST_F(Merge, DailySummariesCsvInEitherUnits) {
     const std::string csv =
         "\"STATION\",\"NAME\",\"DATE\",\"PRCP\",\"PRCP_ATTRIBUTES\",\"TMAX\",\"TMAX_ATTRIBUTES\",\"TMIN\",\"TMIN_ATTRIBUTES\"\n"
-        "\"USC00012345\",\"TOWN, US\",\"2026-12-01\",\"0.50\",\",,7,0700\",\"45\",\",,7,0700\",\"30\",\",,7,0700\"\n";
+        "\"USC00012345\",\"TOWN, US\",\"2026-12-01\",\"0.50\",\",,7,0700\",\"45\",\",,7,0700\",\"30\",\",,7,0700\"\n"
+        // A rain that failed the service's checks (quality flag X): left out, stored as 0.00.
+        "\"USC00012345\",\"TOWN, US\",\"2026-12-02\",\"9.99\",\",X,7,0700\",\"40\",\",,7,0700\",\"20\",\",,7,0700\"\n";
     put("d.csv", csv);
     EXPECT_EQ(run({"merge", "--from", "ghcnd-csv", "d.csv"}).status, 2);  // the file does not say its units
     Ran us = run({"merge", "--from", "ghcnd-csv", "--units", "us", "d.csv"});
     EXPECT_EQ(us.status, 0) << us.err;
-    EXPECT_EQ(records("2026-12"), "12/01/26,45,30,nan,,,0,,0,0.5,0,0,\n");
+    EXPECT_EQ(records("2026-12"), "12/01/26,45,30,nan,,,0,,0,0.5,0,0,\n12/02/26,40,20,nan,,,0,,0,0,0,0,\n");
+    EXPECT_NE(us.out.find("d.csv: 2 days into 1 month (1 new, 0 changed), 0 conflicts, 1 value left out"), std::string::npos) << us.out;
     std::filesystem::remove("2026-12");
     Ran metric = run({"merge", "--from", "ghcnd-csv", "--units", "metric", "d.csv"});
     EXPECT_EQ(metric.status, 0) << metric.err;
-    EXPECT_EQ(records("2026-12"), "12/01/26,113,86,nan,,,0,,0,0.02,0,0,\n");
+    EXPECT_EQ(records("2026-12"), "12/01/26,113,86,nan,,,0,,0,0.02,0,0,\n12/02/26,104,68,nan,,,0,,0,0,0,0,\n");
 }
 
 constexpr const char* kMap = "[date]\ncolumn = \"date\"\n[fields]\nhigh = \"high\"\nlow = \"low\"\nrain = \"rain\"\n";
@@ -373,6 +376,12 @@ TEST_F(Merge, StationBefore1969NamedByYear) {
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(page), {}).find("1936"), std::string::npos);
     Ran list = run({"list"});
     EXPECT_NE(list.out.find("1936-04         2  04/01/1936  04/02/1936"), std::string::npos) << list.out;
+    // Exported and merged back, the month comes back in its own year when the export's name holds it.
+    put("1936-04.csv", run({"export", "1936-04"}).out);
+    std::filesystem::create_directory("back");
+    Ran back = run({"-C", "back", "merge", "--from", "nimbolarium", "1936-04.csv"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(records("back/1936-04"), records("1936-04"));
 }
 
 TEST(StationCenturies, TheYearANameHolds) {
