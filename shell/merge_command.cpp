@@ -19,6 +19,7 @@
 #include "weatherlog/merge/merge_plan.hpp"
 #include "weatherlog/merge/month_names.hpp"
 #include "weatherlog/merge/read_days.hpp"
+#include "weatherlog/station/station.hpp"
 
 namespace nimbo {
 namespace {
@@ -101,10 +102,14 @@ int read_input(const MergeCommand& c, std::size_t i, const DayMap& map, const st
         }
         in = &file;
     }
-    ReadInput input{shown, static_cast<std::uint32_t>(i), &map, map_name};
+    ReadInput input{shown, static_cast<std::uint32_t>(i), &map, map_name, {}};
+    if (kind_of(c.from) == SourceKind::nimbolarium && c.files[i] != "-") {
+        std::string base = c.files[i].substr(c.files[i].rfind('/') + 1);
+        input.name_year = station::year_in_name(base);
+    }
     std::string why;
     ReadStatus got = ReadStatus::ok;
-    SourceKind kind = kind_of(c.from);
+    const SourceKind kind = kind_of(c.from);
     if (kind == SourceKind::ghcn_dly) {
         got = read_ghcn_days(*in, input, list, &why);
     } else {

@@ -1,4 +1,4 @@
-// A month's page: the monthly report's figures, the summary, the day table and the five charts
+// A month's page: the summary with the monthly report's extremes, the day table and the five charts
 // of the chart menu for the calendar month.
 #include <algorithm>
 #include <span>
@@ -18,18 +18,47 @@ namespace nimbo {
 
 namespace {
 
-// The report's figures as a list of terms.
-void report_list(Html& out, const std::vector<weather>& kept) {
-    out += "<dl class=\"figures\">\n";
-    for (const ReportRow& row : report_rows(std::span<const weather>(kept)))
-        out.add({"<dt>", html_escaped(row.label), "</dt><dd>", html_escaped(row.value()), "</dd>\n"});
-    out += "</dl>\n";
+// The report's extremes that the summary does not give (the barometer's, the most snow in a
+// day) and the mean humidity, as rows of the month's figures: a value never read said in words,
+// each extreme with the earliest day that holds it.
+void report_extremes(HtmlTable& t, const station::MonthSummary& m, const MonthDays& days, units::System system) {
+    if (days.kept.empty()) return;
+    const MonthFigures f = month_figures(std::span<const weather>(days.kept));
+    auto date_of = [&](int kept) -> std::optional<station::Date> {
+        for (std::size_t d = 0; d < days.by_day.size(); ++d)
+            if (days.by_day[d] == &days.kept[static_cast<std::size_t>(kept)])
+                return station::Date{m.year, m.month, static_cast<int>(d + 1)};
+        return std::nullopt;
+    };
+    auto extreme = [&](std::string_view key, std::string_view head, units::Quantity q, const Extreme<float>& e) {
+        t.row(html_escaped(head), {{"data-key", key}});
+        // No day of snow is a most of none, as the summary's most rain of a dry month.
+        const std::optional<std::int32_t> v = e.day >= 0                  ? units::hundredths(e.value)
+                                              : q == units::Quantity::snow ? std::optional<std::int32_t>(0)
+                                                                           : std::nullopt;
+        if (!v) {
+            t.cell("Not recorded");
+            return;
+        }
+        const std::string shown = units::show(q, *v, system).text();
+        std::optional<station::DatedValue> dv =
+            station::DatedValue{units::Exact{*v, 1}, e.day >= 0 ? date_of(e.day) : std::nullopt};
+        t.cell(dated_html(dv, shown));
+    };
+    extreme("barometer_lowest", "Lowest barometer inHg", units::Quantity::pressure, f.low_bar);
+    extreme("barometer_highest", "Highest barometer inHg", units::Quantity::pressure, f.high_bar);
+    extreme("snow_most", "Most snow in a day", units::Quantity::snow, f.most_snow);
+    t.row(Html("Mean humidity %"), {{"data-key", "mean_humidity"}});
+    if (m.summary.mean_humidity)
+        t.cell(units::show(units::Quantity::percent, *m.summary.mean_humidity, system, 1).text());
+    else
+        t.cell("Not recorded");
 }
 
 std::string amount(const std::optional<std::int32_t>& v) { return hundredths_text(v ? std::optional<std::int64_t>(*v) : std::nullopt); }
 
 void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
-    HtmlTable t(out, "days fold", "Each day", "Day",
+    HtmlTable t(out, "days", "Each day", "Day",
                 {{"high", "High \xC2\xB0" "F"},
                  {"low", "Low \xC2\xB0" "F"},
                  {"mean", "Mean \xC2\xB0" "F"},
@@ -80,17 +109,14 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
-    main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
-    report_list(main, days.kept);
-
-    main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
+    main += "<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
     for (const SummaryFigure& f : summary_figures()) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
+    report_extremes(figures, m, days, m.summary.system);
     figures.close();
-    main += "</section>\n</div>\n";
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);

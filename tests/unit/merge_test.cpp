@@ -376,6 +376,12 @@ TEST_F(Merge, StationBefore1969NamedByYear) {
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(page), {}).find("1936"), std::string::npos);
     Ran list = run({"list"});
     EXPECT_NE(list.out.find("1936-04         2  04/01/1936  04/02/1936"), std::string::npos) << list.out;
+    // Exported and merged back, the month comes back in its own year when the export's name holds it.
+    put("1936-04.csv", run({"export", "1936-04"}).out);
+    std::filesystem::create_directory("back");
+    Ran back = run({"-C", "back", "merge", "--from", "nimbolarium", "1936-04.csv"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(records("back/1936-04"), records("1936-04"));
 }
 
 TEST(StationCenturies, TheYearANameHolds) {

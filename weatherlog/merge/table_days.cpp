@@ -72,6 +72,8 @@ void take_row(Reading& r, const Columns& c, const std::function<const std::strin
     if (c.date >= 0) {
         date_text = std::string(trimmed(text(c.date)));
         date = read_date(date_text, m.format);
+        if (date && r.in.name_year && m.format.find("%y") != std::string::npos)
+            date->year = station::year_near(date->year, *r.in.name_year);
     } else {
         std::optional<int> y = whole(text(c.year)), d = whole(text(c.day));
         int month = month_number(trimmed(text(c.month)));
