@@ -11,6 +11,7 @@
 #include "site/summary_figures.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/report.hpp"
+#include "weatherlog/month/report_tables.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 
@@ -19,31 +20,24 @@ namespace nimbo {
 namespace {
 
 // The report's figures as a list of terms.
-void report_list(Html& out, const std::vector<weather>& kept) {
+void report_list(Html& out, const std::vector<weather>& kept, units::System system) {
     out += "<dl class=\"figures\">\n";
-    for (const ReportRow& row : report_rows(std::span<const weather>(kept)))
+    for (const ReportRow& row : report_rows(std::span<const weather>(kept), system))
         out.add({"<dt>", html_escaped(row.label), "</dt><dd>", html_escaped(row.value()), "</dd>\n"});
     out += "</dl>\n";
 }
 
-std::string amount(const std::optional<std::int32_t>& v) { return hundredths_text(v ? std::optional<std::int64_t>(*v) : std::nullopt); }
-
+// One row per calendar day: the day table's columns, then the stored cloud and comment.
 void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
-    HtmlTable t(out, "days fold", "Each day", "Day",
-                {{"high", "High \xC2\xB0" "F"},
-                 {"low", "Low \xC2\xB0" "F"},
-                 {"mean", "Mean \xC2\xB0" "F"},
-                 {"hdd", "HDD"},
-                 {"cdd", "CDD"},
-                 {"rain", "Rain in"},
-                 {"snow", "Snow in"},
-                 {"barometer", "Barometer inHg"},
-                 {"humidity", "Humidity %"},
-                 {"wind", "Wind", false},
-                 {"speed", "Speed mph"},
-                 {"cover", "Cover %"},
-                 {"cloud", "Cloud", false},
-                 {"comment", "Comment", false}});
+    const units::System u = m.summary.system;
+    const std::vector<station::DayField>& fields = station::day_fields();
+    std::vector<std::string> heads;  // the columns view them
+    for (const station::DayField& f : fields) heads.push_back(page_head(f.heading, f.with_unit, f.quantity, u));
+    std::vector<Column> cols;
+    for (std::size_t k = 0; k < fields.size(); ++k) cols.push_back({fields[k].key, heads[k], fields[k].text == nullptr});
+    cols.push_back({"cloud", "Cloud", false});
+    cols.push_back({"comment", "Comment", false});
+    HtmlTable t(out, "days fold", "Each day", "Day", cols);
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
         t.row({"<time datetime=\"", html_escaped(iso), "\">", d.date.day, "</time>"}, {{"data-date", iso}});
@@ -54,18 +48,7 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
             t.blank_row_cell("No record");
             continue;
         }
-        t.cell(std::to_string(d.high));
-        t.cell(std::to_string(d.low));
-        t.cell(units::show(units::Quantity::temperature, d.mean, units::System::us, 1).text());
-        t.cell(units::show(units::Quantity::degree_days, d.hdd, units::System::us, 1).text());
-        t.cell(units::show(units::Quantity::degree_days, d.cdd, units::System::us, 1).text());
-        t.cell(amount(d.rain));
-        t.cell(amount(d.snow));
-        t.cell(amount(d.bar));
-        t.cell(std::to_string(d.humidity));
-        t.cell(d.wind);
-        t.cell(std::to_string(d.speed));
-        t.cell(std::to_string(d.cover));
+        for (const station::DayField& f : fields) t.cell(station::day_text(f, d, u));
         t.cell(stored_html(field_bytes(w->cloud)));
         t.cell(stored_html(field_bytes(w->comm)));
     }
@@ -75,17 +58,17 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
 }  // namespace
 
 std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
-    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month);
+    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month, c.units);
     Html main;
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
     main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
-    report_list(main, days.kept);
+    report_list(main, days.kept, c.units);
 
     main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
-    for (const SummaryFigure& f : summary_figures()) {
+    for (const SummaryFigure& f : summary_figures(c.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
@@ -97,14 +80,10 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
     using station::ChartKind;
-    struct Chart {
-        ChartKind kind;
-        const char* id;
-        int decimals;
-    } charts[] = {{ChartKind::high, "high", 0}, {ChartKind::low, "low", 0}, {ChartKind::humidity, "humidity", 0},
-                  {ChartKind::rain, "rain", 2}, {ChartKind::snow, "snow", 2}};
-    for (const Chart& ch : charts)
-        main += series_figure(station::month_series(c.station, ym.year, ym.month, ch.kind), ch.decimals, ch.id);
+    for (auto [kind, id] : {std::pair{ChartKind::high, "high"}, {ChartKind::low, "low"}, {ChartKind::humidity, "humidity"},
+                            {ChartKind::rain, "rain"}, {ChartKind::snow, "snow"}})
+        main += series_figure(station::month_series(c.station, ym.year, ym.month, kind, c.units),
+                              station::chart_places(kind, false, c.units), id);
 
     auto at = std::find(c.months.begin(), c.months.end(), ym);
     PageLink prev, next;
@@ -114,7 +93,7 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     const std::string title = title_of(ym);
     const Html year = html_escaped("The year " + station::period_text(ym.year));
     const Html up = "<p>" + link("../" + year_path(ym.year), year) + "</p>\n";
-    return page_html(PageFrame{"../", c.name, title, prev, next}, up + main);
+    return page_html(PageFrame{"../", c.name, title, prev, next, units_note(c)}, up + main);
 }
 
 }  // namespace nimbo
