@@ -41,7 +41,7 @@ awk -v dir=csv -v header="$header" 'BEGIN {
         print header > f
         for (d = 1; d <= n; d++) {
             row = sprintf("%02d/%02d/%02d,%d,%d,30.%02d,Steady,NW,%d,Cirrus,%d,0.%02d,%d,%d,day %d",
-                          m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 40, d, d % 20,
+                          m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 30, d, d % 20,
                           (d * 9) % 100, (d * 13 + m) % 60, d % 3 == 0, 40 + d, d)
             print row > f
             printf "%04d-%02d,%s\n", y, m, row > all

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DayList list = fresh();
         std::istringstream in(file);
         std::string why;
-        ReadInput r{"f", 0, &*map.map, "m"};
+        ReadInput r{"f", 0, &*map.map, "m", {}};
         if (read_table_days(in, r, list, &why) == ReadStatus::ok) check_days(list, input);
         else fuzz::check(why.starts_with("m:") || why.starts_with("f:"), "a refusal without its place", input);
     }
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DayList g = fresh();
     std::istringstream gin(file);
     std::string why;
-    ReadInput gr{"f", 0, &*ghcn.map, "g"};
+    ReadInput gr{"f", 0, &*ghcn.map, "g", {}};
     if (read_ghcn_days(gin, gr, g, &why) == ReadStatus::ok) check_days(g, input);
 
     MapRead own = read_day_map(builtin_map(SourceKind::nimbolarium, false), "n", SourceKind::nimbolarium, false);
     for (bool json : {false, true}) {
         DayList n = fresh();
-        ReadInput nr{"f", 0, &*own.map, "n"};
+        ReadInput nr{"f", 0, &*own.map, "n", size % 3 == 0 ? std::optional(1936) : std::nullopt};
         std::istringstream nin(file);
         ReadStatus got = json ? read_json_days(file, nr, n, &why) : read_table_days(nin, nr, n, &why);
         if (got == ReadStatus::ok) check_days(n, input);

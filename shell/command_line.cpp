@@ -94,11 +94,14 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     app.set_version_flag("--version", "nimbolarium 8.0");
     app.footer(kCommands);
     std::string dir;
-    app.add_option("-C,--dir", dir, "Take month names in DIR instead of the current directory")->type_name("DIR");
+    completes(app.add_option("-C,--dir", dir, "Take month names in DIR instead of the current directory")->type_name("DIR"),
+              Completes::directory);
     app.require_subcommand(0, 1);
     std::string completion;
     add_choice_option(app, "--completion", completion, {"bash", "zsh"}, "Print the completion script for bash or zsh");
     app.get_option("--completion")->group("");
+    bool completion_months = false;  // what the completion scripts offer for a month
+    app.add_flag("--completion-months", completion_months, "Print the month files' names, each ended by a zero byte")->group("");
 
     bool all = false;
     ImportChoices choices;
@@ -123,6 +126,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     imp->add_option("TABLE", table_file, "CSV or JSON table as export writes it; - reads standard input")
         ->required()
         ->type_name("FILE");
+    completes(imp->get_option("TABLE"), Completes::file);
     add_month_argument(*imp, month, "Month file to write");
     StationCommands station;
     add_station_commands(app, station);
@@ -175,6 +179,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
             return {false, kExitUsage};
         }
     }
+    if (completion_months) return written(month_names(out, err));
     const std::string shown_table = table_file == "-" ? "<stdin>" : table_file;
     int status = kExitOk;
     if (*imp) status = import_month(table, shown_table, month, choices, out, err);

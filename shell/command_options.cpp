@@ -7,6 +7,7 @@
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/whole_file.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
@@ -23,7 +24,8 @@ void add_month_argument(CLI::App& cmd, std::string& month, const std::string& de
     auto check = [](const std::string& v) {
         return month_name(v) ? std::string() : "'" + shown_argument(v) + "' is not a month name, one word of at most 14 bytes";
     };
-    cmd.add_option("MONTH", month, description)->required()->type_name("")->check(CLI::Validator(check, "", "month name"));
+    completes(cmd.add_option("MONTH", month, description)->required()->type_name("")->check(CLI::Validator(check, "", "month name")),
+              Completes::month);
 }
 
 void add_choice_option(CLI::App& cmd, const std::string& name, std::string& value, const std::vector<std::string>& choices,
@@ -35,7 +37,8 @@ void add_choice_option(CLI::App& cmd, const std::string& name, std::string& valu
             if (v == c) return std::string();
         return shown_argument(v) + " is not one of " + names;
     };
-    cmd.add_option(name, value, description)->type_name(names)->check(CLI::Validator(known, "", "choice"));
+    completes(cmd.add_option(name, value, description)->type_name(names)->check(CLI::Validator(known, "", "choice")),
+              Completes::words, choices);
 }
 
 Results::Results(CLI::App& cmd, const std::vector<std::string>& formats) {
@@ -53,6 +56,7 @@ Results::Results(CLI::App& cmd, const std::vector<std::string>& formats) {
     cmd.add_option("-o,--output", output_, "Write the results to FILE instead of standard output (- is standard output)")
         ->type_name("FILE")
         ->each(anchor);
+    completes(cmd.get_option("--output"), Completes::file);
     for (const std::string& f : formats)
         if (f == "csv") cmd.add_flag("--crlf", format_.crlf, "End CSV rows in CR LF, as RFC 4180 has them (LF otherwise)");
 }

@@ -13,11 +13,13 @@
 
 #include "platform/core/cp437.hpp"
 #include "shell/command_options.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "weatherlog/merge/day_map.hpp"
 #include "weatherlog/merge/merge_plan.hpp"
 #include "weatherlog/merge/month_names.hpp"
 #include "weatherlog/merge/read_days.hpp"
+#include "weatherlog/station/station.hpp"
 
 namespace nimbo {
 namespace {
@@ -100,10 +102,14 @@ int read_input(const MergeCommand& c, std::size_t i, const DayMap& map, const st
         }
         in = &file;
     }
-    ReadInput input{shown, static_cast<std::uint32_t>(i), &map, map_name};
+    ReadInput input{shown, static_cast<std::uint32_t>(i), &map, map_name, {}};
+    if (kind_of(c.from) == SourceKind::nimbolarium && c.files[i] != "-") {
+        std::string base = c.files[i].substr(c.files[i].rfind('/') + 1);
+        input.name_year = station::year_in_name(base);
+    }
     std::string why;
     ReadStatus got = ReadStatus::ok;
-    SourceKind kind = kind_of(c.from);
+    const SourceKind kind = kind_of(c.from);
     if (kind == SourceKind::ghcn_dly) {
         got = read_ghcn_days(*in, input, list, &why);
     } else {
@@ -142,18 +148,19 @@ void add_merge_command(CLI::App& app, MergeCommand& c) {
     c.app = app.add_subcommand("merge", "Merge the days of daily files into the month files");
     add_choice_option(*c.app, "--from", c.from, {"csv", "ghcn-dly", "ghcnd-csv", "nimbolarium"},
                       "The files' kind: csv (by --map, the default), ghcn-dly, ghcnd-csv or nimbolarium");
-    c.app->add_option("--map", c.map, "How the columns become fields (TOML)")->type_name("MAP")->each([&c](const std::string& v) {
+    completes(c.app->add_option("--map", c.map, "How the columns become fields (TOML)")->type_name("MAP")->each([&c](const std::string& v) {
         c.map_path = anchored(v);
-    });
+    }), Completes::file);
     add_choice_option(*c.app, "--units", c.units, {"us", "metric"}, "Units of the values whose map gives none (us by default)");
-    c.app->add_option("--names", c.names, "Names of new month files (%Y %y %m %b; %Y-%m by default)")->type_name("PATTERN");
+    completes(c.app->add_option("--names", c.names, "Names of new month files (%Y %y %m %b; %Y-%m by default)")->type_name("PATTERN"),
+              Completes::nothing);
     c.app->add_flag("--replace", c.replace, "Replace the values of days already in a month where the files differ");
     c.app->add_flag("--dry-run", c.dry_run, "Report everything, write nothing");
     c.app->add_flag("--strict", c.strict, "A line whose date does not parse or names no day is an error");
     add_choice_option(*c.app, "--format", c.format, {"text", "json"}, "Form of the report: text (the default) or json");
-    c.app->add_option("FILE", c.files, "Daily files; - reads standard input")->required()->each([&c](const std::string& v) {
+    completes(c.app->add_option("FILE", c.files, "Daily files; - reads standard input")->required()->each([&c](const std::string& v) {
         c.paths.push_back(anchored(v));
-    });
+    }), Completes::file);
 }
 
 int merge_command(const MergeCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {

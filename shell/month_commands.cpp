@@ -128,6 +128,20 @@ int list_months(bool all, const ResultFormat& format, std::ostream& out, std::os
     return kExitOk;
 }
 
+int month_names(std::ostream& out, std::ostream& err) {
+    std::string why;
+    std::vector<std::string> names = station::directory_entries(".", false, &why);
+    if (!why.empty()) {
+        err << "nimbolarium: cannot read the directory: " << why << '\n';
+        return kExitData;
+    }
+    for (const std::string& name : names) {
+        LoadedMonth m;
+        if (read_month(name.c_str(), m.count, m.slots).status == MonthRead::loaded) out << name << '\0';
+    }
+    return kExitOk;
+}
+
 int report_month(const std::string& month, const std::string& units, const ResultFormat& format, std::ostream& out,
                  std::ostream& err) {
     std::optional<StationView> view = station_view(units, err);

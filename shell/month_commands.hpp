@@ -19,6 +19,9 @@ constexpr int kExitOk = 0, kExitData = 1, kExitUsage = 2;
 // Text: one line each; CSV: name,records,first,last,problem; JSON: an array of objects with
 // those keys (null where the CSV is empty).
 int list_months(bool all, const ResultFormat& format, std::ostream& out, std::ostream& err);
+// The names of the month files that list shows, each ended by a zero byte, so that any name
+// reads back as it is (the completion scripts offer them).
+int month_names(std::ostream& out, std::ostream& err);
 // The monthly report: its lines, or its figures as CSV or JSON, in the units asked for (units as
 // station_view takes them).
 int report_month(const std::string& month, const std::string& units, const ResultFormat& format, std::ostream& out,

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/cp437.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/station_commands.hpp"
 #include "site/site_build.hpp"
@@ -22,6 +23,7 @@ void add_site_command(CLI::App& app, SiteCommand& c) {
             auto whole = std::filesystem::absolute(path, ec);
             return ec ? path : whole.lexically_normal().string();
         });
+    completes(c.app->get_option("--output"), Completes::directory);
     c.app->add_flag("--force", c.force, "Write every page, changed or not");
     c.app->add_flag("--prune", c.prune, "Remove the pages of months and years gone");
     add_station_options(*c.app, c.source);

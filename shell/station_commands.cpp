@@ -5,6 +5,7 @@
 
 #include "charts/charts.hpp"
 #include "platform/console.hpp"
+#include "shell/completion.hpp"
 #include "shell/month_commands.hpp"
 #include "shell/shown_argument.hpp"
 #include "weatherlog/month/month_read.hpp"
@@ -50,7 +51,8 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
 }
 
 void add_station_options(CLI::App& cmd, StationSource& source) {
-    cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE");
+    completes(cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE"),
+              Completes::file);
     cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
     add_units_option(cmd, source.units);
 }
@@ -227,18 +229,19 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
         "YYYY|YYYY-MM", "period");
     c.summary = app.add_subcommand("summary", "Summary of a month or a year of the station");
     add_station_options(*c.summary, c.source);
-    c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check);
+    completes(c.summary->add_option("PERIOD", c.period, "A month YYYY-MM or a year YYYY")->required()->check(period_check),
+              Completes::nothing);
     c.normals = app.add_subcommand("normals", "The station's normals by month and by day of the year");
     add_station_options(*c.normals, c.source);
-    c.normals
-        ->add_option("--period", c.normals_period,
+    completes(c.normals->add_option("--period", c.normals_period,
                      "The years the normals are of (the latest 30-year period ending in a year divisible by 10, by default)")
         ->type_name("YYYY-YYYY")
         ->check(CLI::Validator(
             [](std::string& text) {
                 return station::parse_normals_period(text) ? std::string() : shown_argument(text) + " is not " + kNormalsPeriodRule;
             },
-            "", "normals period"));
+            "", "normals period")),
+              Completes::nothing);
     c.records = app.add_subcommand("records", "The station's records, all-time and by month");
     add_station_options(*c.records, c.source);
     c.records->add_flag("--daily", c.daily, "The records of each day of the year instead");
@@ -246,7 +249,7 @@ void add_station_commands(CLI::App& app, StationCommands& c) {
     add_choice_option(*c.chart, "--kind", c.kind, {"high", "low", "humidity", "rain", "snow", "departure"},
                       "What to chart: high (the default), low, humidity, rain, snow or departure (a year's months from normal)");
     add_station_options(*c.chart, c.source);
-    c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required();
+    completes(c.chart->add_option("WHAT", c.what, "A year YYYY, a month YYYY-MM or a month file")->required(), Completes::month);
 }
 
 }  // namespace nimbo

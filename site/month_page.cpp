@@ -1,4 +1,4 @@
-// A month's page: the monthly report's figures, the summary, the day table and the five charts
+// A month's page: the summary with the monthly report's extremes, the day table and the five charts
 // of the chart menu for the calendar month.
 #include <algorithm>
 #include <span>
@@ -11,7 +11,6 @@
 #include "site/summary_figures.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/report.hpp"
-#include "weatherlog/month/report_tables.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 
@@ -19,15 +18,45 @@ namespace nimbo {
 
 namespace {
 
-// The report's figures as a list of terms.
-void report_list(Html& out, const std::vector<weather>& kept, units::System system) {
-    out += "<dl class=\"figures\">\n";
-    for (const ReportRow& row : report_rows(std::span<const weather>(kept), system))
-        out.add({"<dt>", html_escaped(row.label), "</dt><dd>", html_escaped(row.value()), "</dd>\n"});
-    out += "</dl>\n";
+// The report's extremes that the summary does not give (the barometer's, the most snow in a
+// day) and the mean humidity, as rows of the month's figures: a value never read said in words,
+// each extreme with the earliest day that holds it.
+void report_extremes(HtmlTable& t, const station::MonthSummary& m, const MonthDays& days, units::System system) {
+    if (days.kept.empty()) return;
+    const MonthFigures f = month_figures(std::span<const weather>(days.kept));
+    auto date_of = [&](int kept) -> std::optional<station::Date> {
+        for (std::size_t d = 0; d < days.by_day.size(); ++d)
+            if (days.by_day[d] == &days.kept[static_cast<std::size_t>(kept)])
+                return station::Date{m.year, m.month, static_cast<int>(d + 1)};
+        return std::nullopt;
+    };
+    auto extreme = [&](std::string_view key, std::string_view head, units::Quantity q, const Extreme<float>& e) {
+        t.row(html_escaped(head), {{"data-key", key}});
+        // No day of snow is a most of none, as the summary's most rain of a dry month.
+        const std::optional<std::int32_t> v = e.day >= 0                  ? units::hundredths(e.value)
+                                              : q == units::Quantity::snow ? std::optional<std::int32_t>(0)
+                                                                           : std::nullopt;
+        if (!v) {
+            t.cell("Not recorded");
+            return;
+        }
+        const std::string shown = units::show(q, *v, system).text();
+        std::optional<station::DatedValue> dv =
+            station::DatedValue{units::Exact{*v, 1}, e.day >= 0 ? date_of(e.day) : std::nullopt};
+        t.cell(dated_html(dv, shown));
+    };
+    using units::Quantity;
+    extreme("barometer_lowest", page_head("Lowest barometer", true, Quantity::pressure, system), Quantity::pressure, f.low_bar);
+    extreme("barometer_highest", page_head("Highest barometer", true, Quantity::pressure, system), Quantity::pressure, f.high_bar);
+    extreme("snow_most", "Most snow in a day", Quantity::snow, f.most_snow);
+    t.row(html_escaped(page_head("Mean humidity", true, Quantity::percent, system)), {{"data-key", "mean_humidity"}});
+    if (m.summary.mean_humidity)
+        t.cell(units::show(units::Quantity::percent, *m.summary.mean_humidity, system, 1).text());
+    else
+        t.cell("Not recorded");
 }
 
-// One row per calendar day: the day table's columns, then the stored cloud and comment.
+// One row per calendar day: the day rows' table, then the stored cloud and comment.
 void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
     const units::System u = m.summary.system;
     const std::vector<station::DayField>& fields = station::day_fields();
@@ -37,7 +66,7 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
     for (std::size_t k = 0; k < fields.size(); ++k) cols.push_back({fields[k].key, heads[k], fields[k].text == nullptr});
     cols.push_back({"cloud", "Cloud", false});
     cols.push_back({"comment", "Comment", false});
-    HtmlTable t(out, "days fold", "Each day", "Day", cols);
+    HtmlTable t(out, "days", "Each day", "Day", cols);
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
         t.row({"<time datetime=\"", html_escaped(iso), "\">", d.date.day, "</time>"}, {{"data-date", iso}});
@@ -63,17 +92,14 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
-    main += "<div class=\"pair\">\n<section>\n<h2 id=\"report\">Monthly report</h2>\n";
-    report_list(main, days.kept, c.units);
-
-    main += "</section>\n<section>\n<h2 id=\"summary\">Summary</h2>\n";
+    main += "<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
     for (const SummaryFigure& f : summary_figures(c.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
+    report_extremes(figures, m, days, m.summary.system);
     figures.close();
-    main += "</section>\n</div>\n";
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);

@@ -81,16 +81,15 @@ footer { margin-top: 2.5rem; font-size: 0.875rem; color: #4a4a4a; }
 table { border-collapse: collapse; margin: 0.5rem 0 1rem; font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: 600; padding-bottom: 0.25rem; }
 th, td { padding: 0.2rem 0.5rem; border-bottom: 1px solid #c9d2dc; vertical-align: top; }
-td { overflow-wrap: anywhere; }
+td { overflow-wrap: break-word; }
+time { white-space: nowrap; }
 thead th { background: #e6edf4; text-align: left; border-bottom: 2px solid #2c4a6b; }
 td.n { text-align: right; white-space: nowrap; }
 th[scope="row"] { text-align: left; white-space: nowrap; font-weight: 600; }
+table.figures th[scope="row"] { white-space: normal; }
 td.blank { color: #595959; }
 tr.total th, tr.total td { font-weight: 600; border-top: 2px solid #2c4a6b; }
 td[data-key="comment"] { min-width: 12rem; }
-dl.figures { display: grid; grid-template-columns: fit-content(65%) 1fr; gap: 0.15rem 1rem; }
-dl.figures dt { font-weight: 600; }
-dl.figures dd { margin: 0; font-variant-numeric: tabular-nums; white-space: nowrap; }
 figure { margin: 1rem 0; max-width: 50rem; break-inside: avoid; }
 figure svg.chart { display: block; width: 100%; height: auto; }
 @media screen and (min-width: 60rem) {
@@ -109,6 +108,22 @@ ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-s
   table.fold td:empty { display: none; }
   table.fold td.blank, table.fold td[data-key="comment"] { grid-column: 1 / -1; }
   table.fold td.blank::before { content: none; }
+  table.fold caption { display: block; }
+  /* The days: a compact list, the heads once above it on the same grid as each day's lines. */
+  table.days { display: grid; grid-template-columns: auto repeat(6, minmax(min-content, 1fr)); gap: 0 0.4rem;
+    font-size: 0.8125rem; line-height: 1.3; overflow-wrap: normal; }
+  table.days caption { display: block; grid-column: 1 / -1; }
+  table.days thead, table.days tbody { display: contents; }
+  table.days tr { display: grid; grid-column: 1 / -1; grid-template-columns: subgrid;
+    border-bottom: 1px solid #c9d2dc; padding: 0.15rem 0; }
+  table.days th, table.days td { display: block; border: 0; padding: 0; }
+  table.days thead th { font-size: 0.6875rem; line-height: 1.2; padding-bottom: 0.15rem; }
+  table.days td.n { text-align: left; }
+  table.days tr > :nth-child(8) { grid-column-start: 2; }
+  table.days tr > :nth-child(14) { grid-column: 2 / 4; }
+  table.days tr > :nth-child(15) { grid-column: 4 / -1; min-width: 0; overflow-wrap: anywhere; }
+  table.days td:empty { display: none; }
+  table.days td.blank { grid-column: 2 / -1; }
 }
 @media print {
   @page { margin: 15mm; }
@@ -121,6 +136,7 @@ ul.months { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; padding: 0; list-s
   td[data-key="comment"] { min-width: 0; }
   thead th { background: none; }
   tr, figure { break-inside: avoid; }
+  h1, h2, caption { break-after: avoid; }
   figure { max-width: 16cm; }
   svg.chart .c0 { fill: #fff; }
   svg.chart .c7, svg.chart .c14, svg.chart .c15 { fill: #000; }

@@ -329,7 +329,7 @@ bool SiteFiles::write(const std::string& rel, std::string_view content, std::str
     if (dir < 0) return false;
     // A page can be made again from the month files: a power cut may cost it, never tear it.
     Replaced put = replace_file(rel.substr(rel.rfind('/') + 1), content, Durability::atomic,
-                                ReplaceHow{.dir = dir, .leftovers_any_age = true});
+                                ReplaceHow{.dir = dir, .leftovers_any_age = true, .leftovers_gone = true});
     if (!put.ok()) {
         error = failure(shown(rel), "cannot write", put.error);
         return false;

@@ -23,8 +23,9 @@ struct SiteCounts {
     std::vector<std::string> warnings;  // what the build left alone or passed over, a line each
 };
 
-// False with the reason in error (one line) when a page cannot be written or a month file
-// cannot be read again.
+// Every page from the station as it was loaded (with its records: Keep::records), no month file
+// read again. False with the reason in error (one line) when a page cannot be written, or when
+// the station was loaded without its records.
 bool build_site(const station::Station& s, const SiteOptions& options, SiteCounts& counts, std::string& error);
 
 }  // namespace nimbo

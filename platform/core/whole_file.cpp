@@ -52,7 +52,8 @@ std::string beside(const std::string& path, int k) {
 
 // Creates a temporary in the first free slot of the name, removing leftovers first.
 int open_temporary(const std::string& path, const ReplaceHow& how, std::string& temp) {
-    for (int k = 0; k < kTemporarySlots; ++k) remove_leftover(beside(path, k), how.leftovers_any_age, how.dir);
+    if (!how.leftovers_gone)
+        for (int k = 0; k < kTemporarySlots; ++k) remove_leftover(beside(path, k), how.leftovers_any_age, how.dir);
     for (int k = 0; k < kTemporarySlots; ++k) {
         temp = beside(path, k);
         int fd = file_ops.create(how.dir, temp.c_str());

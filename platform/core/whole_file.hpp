@@ -76,6 +76,7 @@ struct ReplaceHow {
     gid_t gid = 0;
     bool leftovers_any_age = false;  // no other writer of the name is at work: every temporary of
                                      // the name is a leftover and goes, whatever its age
+    bool leftovers_gone = false;     // the caller has removed the name's leftovers already
 };
 
 struct Replaced {

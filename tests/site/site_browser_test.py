@@ -50,6 +50,27 @@ CONTRAST_JS = r'''(() => {
 })()'''
 KEPT = '2025/12.html'  # the month page whose screenshots are kept
 
+# The month page's layout: each text of the day table but the comment on one line (no word
+# broken), every date on one line, each caption as wide as its table, the day list's height.
+LAYOUT_JS = r'''(() => {
+  const lines = e => { const r = document.createRange(); r.selectNodeContents(e);
+    return new Set([...r.getClientRects()].filter(x => x.width > 0).map(x => Math.round(x.top))).size; };
+  const broken = [...document.querySelectorAll('table.days td:not([data-key="comment"]), time')]
+    .filter(e => e.textContent.trim() && lines(e) > 1).map(e => e.textContent);
+  const captions = [...document.querySelectorAll('table')].map(t => [t.caption.getBoundingClientRect().width,
+    t.getBoundingClientRect().width]).filter(([c, t]) => Math.abs(c - t) > 1);
+  return {broken, captions, days: document.querySelector('table.days').getBoundingClientRect().height,
+          rows: document.querySelectorAll('table.days tbody tr').length};
+})()'''
+
+
+def check_layout(browser, what, mobile):
+    got = browser.value(LAYOUT_JS)
+    problems.expect(not got['broken'], '%s: broken across lines: %r' % (what, got['broken'][:5]))
+    problems.expect(not got['captions'], '%s: captions narrower than their tables: %r' % (what, got['captions']))
+    if mobile:
+        problems.expect(got['days'] <= 80 * got['rows'], '%s: the day list is %d px for %d days' % (what, got['days'], got['rows']))
+
 
 def json_of(station, *args):
     got = subprocess.run([PROGRAM] + list(args) + ['--format', 'json'], cwd=station, capture_output=True, check=True)
@@ -161,6 +182,7 @@ def main():
                 browser.screenshot(shot)
                 problems.expect(png_size(shot) == (width, height), '%s: a screenshot of %s' % (what, png_size(shot)))
                 if page == KEPT:
+                    check_layout(browser, what, mobile)
                     os.makedirs(ARTIFACTS, exist_ok=True)
                     shutil.copy(shot, os.path.join(ARTIFACTS, 'site-month-%dx%d.png' % (width, height)))
         check_metric(browser, station, work)
@@ -173,6 +195,10 @@ def main():
                 backgrounds: [...document.querySelectorAll('svg rect.bg')].map(r => getComputedStyle(r).fill)})''')
             problems.expect(facts['width'] <= 794, '%s in print: %d wide' % (page, facts['width']))
             problems.expect(all(f == 'rgb(255, 255, 255)' for f in facts['backgrounds']), page + ': charts not white in print')
+            # No heading left alone at a page's foot.
+            loose = browser.value('''[...document.querySelectorAll('h1, h2, caption')]
+                .filter(h => getComputedStyle(h).breakAfter !== 'avoid').map(h => h.textContent)''')
+            problems.expect(not loose, '%s in print: headings that may end a page: %r' % (page, loose[:3]))
         browser.media('screen')
         browser.load(site_url + KEPT)
         for name, w, h in (('A4', 8.27, 11.69), ('Letter', 8.5, 11)):

@@ -1,5 +1,5 @@
 """A small station of month files for the site's tests: two years, a missing day, negative
-temperatures, texts with markup and with code page 437 bytes, and a directory name with
+temperatures, a high of 0 F, a barometer never read, texts with markup and with code page 437 bytes, and a directory name with
 markup in it."""
 import os
 import struct
@@ -64,8 +64,10 @@ def december_2025():
 
 
 def january_2026():
-    # Cold: highs below freezing, lows below zero, a day of 1.00 in of rain.
-    return [record('1/%d/26' % d, 20 - d, -5 - d, rain=1.0 if d == 3 else 0.01, snow=2.0, humidity=80)
+    # Cold: highs below freezing down to 0 F on the 10th, lows below zero, a day of 1.00 in of
+    # rain, and a barometer never read (stored as not a number).
+    return [record('1/%d/26' % d, 20 - 2 * d, -5 - d, bar=float('nan'), rain=1.0 if d == 3 else 0.01, snow=2.0,
+                   humidity=80)
             for d in range(1, 11)]
 
 

@@ -142,6 +142,41 @@ def check_site(station, out):
     return roots
 
 
+NEVER_SHOWN = re.compile(r'(?<![A-Za-z])(nan|inf)(?![A-Za-z])|--/--/--', re.I)
+
+
+def check_words(out):
+    """No page says a figure it cannot give as "nan", "inf" or a date of dashes."""
+    for page in pages(out):
+        if page.endswith('.html'):
+            with open(os.path.join(out, page), encoding='utf-8') as f:
+                found = NEVER_SHOWN.search(f.read())
+            problems.expect(found is None, '%s: says %r' % (page, found and found.group(0)))
+
+
+def check_month_figures(roots):
+    """One set of figures on a month page: the summary's with the report's extremes and their
+    days, a quantity never read said in words."""
+    for page, key, text, when in (('2025/12.html', 'barometer_lowest', '29.81', '2025-12-01'),
+                                  ('2025/12.html', 'barometer_highest', '30.11', '2025-12-31'),
+                                  ('2025/12.html', 'snow_most', '1.50', '2025-12-10'),
+                                  ('2025/12.html', 'mean_humidity', '66.4', None),
+                                  ('2026/01.html', 'barometer_lowest', 'Not recorded', None),
+                                  ('2026/01.html', 'barometer_highest', 'Not recorded', None),
+                                  ('2026/07.html', 'snow_most', '0.00', None)):
+        root = roots.get(page)
+        if root is None:
+            continue
+        m = model.model_from_tree(root)
+        figures = next(t for t in m['tables'] if t['caption'] == "The month's figures")
+        cell = {r['key']: r['cells']['value'] for r in figures['rows']}.get(key, {})
+        shown = cell.get('v') or cell.get('text', '').strip()
+        problems.expect((shown, cell.get('time')) == (text, when), '%s %s: %r on %r' % (page, key, shown, cell.get('time')))
+        headings = [model.text_of(h) for h in root.iter('h2')]
+        problems.expect('Monthly report' not in headings and len(m['tables']) == 2,
+                        '%s: figures besides the summary: %s' % (page, headings))
+
+
 def check_texts(roots):
     """The month files' texts show as their characters, nowhere as markup."""
     december = roots.get('2025/12.html')
@@ -280,7 +315,10 @@ def main():
         problems.expect(pages(out) == expected, 'the site holds %s' % pages(out))
         problems.expect(got.stdout == b'8 files: 8 written, 0 unchanged\n', 'first build said %r' % got.stdout)
         problems.expect(got.stderr == b'', 'first build warned %r' % got.stderr)
-        check_texts(check_site(station, out))
+        roots = check_site(station, out)
+        check_texts(roots)
+        check_month_figures(roots)
+        check_words(out)
 
         before = versions(out)
         got = run('site', '-o', out, cwd=station)

@@ -138,13 +138,13 @@ TEST_F(Merge, MapsAndFixturesGiveTheStoredFields) {
         const char* stored;
     };
     const Case cases[] = {
-        {"ISO dates, C and mm, trace and missing markers",
+        {"ISO dates, C and mm, trace and missing markers (a barometer not given is a reading not taken)",
          "[date]\ncolumn = \"DATE\"\n[fields]\nhigh = { column = \"TMAX\", unit = \"C\" }\nlow = { column = \"TMIN\", unit = \"C\" }\n"
          "rain = { column = \"PRCP\", unit = \"mm\" }\nsnow = { column = \"SNOW\", unit = \"mm\" }\n",
          "DATE,TMAX,TMIN,PRCP,SNOW\n2026-12-01,21.5,-0.5,T,---\n2026-12-02,0,-17.8,25.4,NA\n",
          {},
          "2026-12",
-         "12/01/26,71,31,0,,,0,,0,0,0,0,\n12/02/26,32,0,0,,,0,,0,1,0,0,\n"},
+         "12/01/26,71,31,nan,,,0,,0,0,0,0,\n12/02/26,32,0,nan,,,0,,0,1,0,0,\n"},
         {"d/m/Y dates, semicolons, hPa and a comment cut to its field",
          "delimiter = \";\"\n[date]\ncolumn = \"Datum\"\nformat = \"%d/%m/%Y\"\n[fields]\nhigh = \"Max\"\nlow = \"Min\"\n"
          "barometer = \"P\"\ncomment = \"Note\"\n",
@@ -158,7 +158,7 @@ TEST_F(Merge, MapsAndFixturesGiveTheStoredFields) {
          "1936\t4\t5\t60\t40\t0.005\t85\n1936\tApr\t6\t61\t41\t0.004\t86\n",
          {},
          "1936-04",
-         "04/05/36,60,40,0,,,0,,0,0.01,0,85,\n04/06/36,61,41,0,,,0,,0,0,0,86,\n"},
+         "04/05/36,60,40,nan,,,0,,0,0.01,0,85,\n04/06/36,61,41,nan,,,0,,0,0,0,86,\n"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all("out");
@@ -194,9 +194,9 @@ TEST_F(Merge, GhcnDailyStationFile) {
     put("st.dly", file);
     Ran r = run({"merge", "--from", "ghcn-dly", "st.dly"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(records("2026-11"), "11/30/26,50,23,0,,,0,,0,0,0,0,\n");
+    EXPECT_EQ(records("2026-11"), "11/30/26,50,23,nan,,,0,,0,0,0,0,\n");
     // The 2nd's high failed the service's checks: the day is left out whole.
-    EXPECT_EQ(records("2026-12"), "12/01/26,42,22,0,,,0,,0,0,0,0,\n12/03/26,30,28,0,,,0,,0,0.5,0,0,\n");
+    EXPECT_EQ(records("2026-12"), "12/01/26,42,22,nan,,,0,,0,0,0,0,\n12/03/26,30,28,nan,,,0,,0,0.5,0,0,\n");
     EXPECT_NE(r.out.find("st.dly: 1 day left out"), std::string::npos) << r.out;
     // November's 30th has no rain: stored as 0.00 and counted.
     EXPECT_NE(r.out.find("st.dly: 3 days into 2 months (2 new, 0 changed), 0 conflicts, 1 value left out\n"), std::string::npos) << r.out;
@@ -205,16 +205,19 @@ TEST_F(Merge, GhcnDailyStationFile) {
 TEST_F(Merge, DailySummariesCsvInEitherUnits) {
     const std::string csv =
         "\"STATION\",\"NAME\",\"DATE\",\"PRCP\",\"PRCP_ATTRIBUTES\",\"TMAX\",\"TMAX_ATTRIBUTES\",\"TMIN\",\"TMIN_ATTRIBUTES\"\n"
-        "\"USC00012345\",\"TOWN, US\",\"2026-12-01\",\"0.50\",\",,7,0700\",\"45\",\",,7,0700\",\"30\",\",,7,0700\"\n";
+        "\"USC00012345\",\"TOWN, US\",\"2026-12-01\",\"0.50\",\",,7,0700\",\"45\",\",,7,0700\",\"30\",\",,7,0700\"\n"
+        // A rain that failed the service's checks (quality flag X): left out, stored as 0.00.
+        "\"USC00012345\",\"TOWN, US\",\"2026-12-02\",\"9.99\",\",X,7,0700\",\"40\",\",,7,0700\",\"20\",\",,7,0700\"\n";
     put("d.csv", csv);
     EXPECT_EQ(run({"merge", "--from", "ghcnd-csv", "d.csv"}).status, 2);  // the file does not say its units
     Ran us = run({"merge", "--from", "ghcnd-csv", "--units", "us", "d.csv"});
     EXPECT_EQ(us.status, 0) << us.err;
-    EXPECT_EQ(records("2026-12"), "12/01/26,45,30,0,,,0,,0,0.5,0,0,\n");
+    EXPECT_EQ(records("2026-12"), "12/01/26,45,30,nan,,,0,,0,0.5,0,0,\n12/02/26,40,20,nan,,,0,,0,0,0,0,\n");
+    EXPECT_NE(us.out.find("d.csv: 2 days into 1 month (1 new, 0 changed), 0 conflicts, 1 value left out"), std::string::npos) << us.out;
     std::filesystem::remove("2026-12");
     Ran metric = run({"merge", "--from", "ghcnd-csv", "--units", "metric", "d.csv"});
     EXPECT_EQ(metric.status, 0) << metric.err;
-    EXPECT_EQ(records("2026-12"), "12/01/26,113,86,0,,,0,,0,0.02,0,0,\n");
+    EXPECT_EQ(records("2026-12"), "12/01/26,113,86,nan,,,0,,0,0.02,0,0,\n12/02/26,104,68,nan,,,0,,0,0,0,0,\n");
 }
 
 constexpr const char* kMap = "[date]\ncolumn = \"date\"\n[fields]\nhigh = \"high\"\nlow = \"low\"\nrain = \"rain\"\n";
@@ -232,7 +235,7 @@ TEST_F(Merge, ConflictsKeptOrReplacedAndNewDaysAfterTheSlotsInUse) {
     // The comment and cloud the observer typed stay; new days go after the slots in use, in date order.
     EXPECT_EQ(records("dec26"),
               "12/03/26,41,20,30,Steady,NW,5,Clear,20,0.1,0,50,\n12/01/26,40,20,30,Steady,NW,5,Clear,20,0,0,50,\n"
-              "12/02/26,45,25,0,,,0,,0,0,0,0,\n12/05/26,50,30,0,,,0,,0,0,0,0,\n");
+              "12/02/26,45,25,nan,,,0,,0,0,0,0,\n12/05/26,50,30,nan,,,0,,0,0,0,0,\n");
     Ran replaced = run({"merge", "--replace", "--map", "map.toml", "d.csv"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NE(replaced.out.find("high 43 here, 41 in dec26; replaced"), std::string::npos) << replaced.out;
@@ -335,7 +338,7 @@ TEST_F(Merge, AWriteFailingHalfWayNamesTheMonthsWrittenAndNot) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("2026-11: writing failed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Written (each whole): 2026-10. Not written: 2026-11, 2026-12"), std::string::npos) << r.err;
-    EXPECT_EQ(records("2026-10"), "10/01/26,45,25,0,,,0,,0,0,0,0,\n");
+    EXPECT_EQ(records("2026-10"), "10/01/26,45,25,nan,,,0,,0,0,0,0,\n");
     EXPECT_FALSE(std::filesystem::exists("2026-11"));
     EXPECT_EQ(names(), (std::vector<std::string>{"2026-10", "d.csv", "map.toml"}));
 }
@@ -361,6 +364,7 @@ TEST_F(Merge, StationBefore1969NamedByYear) {
     ASSERT_EQ(run({"merge", "--map", "map.toml", "d.csv"}).status, 0);
     Ran summary = run({"summary", "--format", "json", "1936"});
     EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_EQ(summary.err, "");  // merged days warn of nothing (no barometer is a reading not taken)
     EXPECT_NE(summary.out.find("\"period\": \"1936\""), std::string::npos) << summary.out.substr(0, 300);
     EXPECT_NE(summary.out.find("\"value\": 99"), std::string::npos) << summary.out.substr(0, 900);
     Ran rec = run({"records", "--format", "json"});
@@ -372,6 +376,12 @@ TEST_F(Merge, StationBefore1969NamedByYear) {
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(page), {}).find("1936"), std::string::npos);
     Ran list = run({"list"});
     EXPECT_NE(list.out.find("1936-04         2  04/01/1936  04/02/1936"), std::string::npos) << list.out;
+    // Exported and merged back, the month comes back in its own year when the export's name holds it.
+    put("1936-04.csv", run({"export", "1936-04"}).out);
+    std::filesystem::create_directory("back");
+    Ran back = run({"-C", "back", "merge", "--from", "nimbolarium", "1936-04.csv"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(records("back/1936-04"), records("1936-04"));
 }
 
 TEST(StationCenturies, TheYearANameHolds) {

@@ -147,6 +147,9 @@ TEST_F(CommandLine, OutputErrorsAndStatus) {
         {{"export", "--crlf", "empty"}, "", header, "", 0},
         {{"export", "--format", "json", "empty"}, "", "[]\n", "", 0},
         {{"list"}, "", "december        2  12/01/26  12/02/26\nempty           0  --/--/--  --/--/--\n", "", 0},
+        // What the completion scripts offer for a month: the names list shows, each ended by a zero byte.
+        {{"--completion-months"}, "", std::string("december\0empty\0", 15), "", 0},
+        {{"-C", "subdir", "--completion-months"}, "", std::string("inner\0", 6), "", 0},
         {{"list", "--all"}, "",
          ".hidden        not a month file: 3 bytes, a month file has 4866\n"
          "december        2  12/01/26  12/02/26\n"

@@ -17,27 +17,29 @@ snow = { column = "SNOW", unit = "mm" }
 )";
 
 constexpr std::string_view kGhcndCsvUs = R"(# The weather service's daily-summaries CSV downloaded in standard units (F and inches): what
-# --from ghcnd-csv --units us stands for. A file may have any of the four elements.
+# --from ghcnd-csv --units us stands for. A file may have any of the four elements; a value whose
+# attributes carry a quality flag failed the service's checks and is left out.
 [date]
 column = "DATE"
 format = "%Y-%m-%d"
 [fields]
-high = { column = "TMAX", unit = "F", required = false }
-low = { column = "TMIN", unit = "F", required = false }
-rain = { column = "PRCP", unit = "in", required = false }
-snow = { column = "SNOW", unit = "in", required = false }
+high = { column = "TMAX", unit = "F", required = false, flags = "TMAX_ATTRIBUTES" }
+low = { column = "TMIN", unit = "F", required = false, flags = "TMIN_ATTRIBUTES" }
+rain = { column = "PRCP", unit = "in", required = false, flags = "PRCP_ATTRIBUTES" }
+snow = { column = "SNOW", unit = "in", required = false, flags = "SNOW_ATTRIBUTES" }
 )";
 
 constexpr std::string_view kGhcndCsvMetric = R"(# The weather service's daily-summaries CSV downloaded in metric units (C and mm): what
-# --from ghcnd-csv --units metric stands for. A file may have any of the four elements.
+# --from ghcnd-csv --units metric stands for. A file may have any of the four elements; a value
+# whose attributes carry a quality flag failed the service's checks and is left out.
 [date]
 column = "DATE"
 format = "%Y-%m-%d"
 [fields]
-high = { column = "TMAX", unit = "C", required = false }
-low = { column = "TMIN", unit = "C", required = false }
-rain = { column = "PRCP", unit = "mm", required = false }
-snow = { column = "SNOW", unit = "mm", required = false }
+high = { column = "TMAX", unit = "C", required = false, flags = "TMAX_ATTRIBUTES" }
+low = { column = "TMIN", unit = "C", required = false, flags = "TMIN_ATTRIBUTES" }
+rain = { column = "PRCP", unit = "mm", required = false, flags = "PRCP_ATTRIBUTES" }
+snow = { column = "SNOW", unit = "mm", required = false, flags = "SNOW_ATTRIBUTES" }
 )";
 
 constexpr std::string_view kNimbolarium = R"(# The program's own export, CSV or JSON, of any number of months: what --from nimbolarium

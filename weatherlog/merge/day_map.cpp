@@ -80,7 +80,7 @@ void read_fields(const toml::table& t, DayMap& m, SourceKind kind, bool metric) 
         bool header = m.header || kind == SourceKind::ghcn_dly;
         std::string what = std::string(info->name);
         if (const auto* spec = value.as_table()) {
-            known_keys(*spec, {"column", "unit", "scale", "required"}, what);
+            known_keys(*spec, {"column", "unit", "scale", "required", "flags"}, what);
             const toml::node* column = spec->get("column");
             if (!column) fail(value, what + " needs a column");
             fm.column = column_ref(*column, header, what);
@@ -97,6 +97,7 @@ void read_fields(const toml::table& t, DayMap& m, SourceKind kind, bool metric) 
                 if (!v || !(*v > 0) || *v > 1e6) fail(*s, what + ": scale is a number above 0");
                 fm.scale = *v;
             }
+            if (const toml::node* fl = spec->get("flags")) fm.flags = column_ref(*fl, header, what + " flags");
             if (const toml::node* r = spec->get("required")) {
                 const auto* b = r->as_boolean();
                 if (!b) fail(*r, what + ": required is true or false");

@@ -25,6 +25,8 @@ struct FieldMap {
     Unit unit = Unit::none;
     double scale = 1;
     bool required = true;  // false: a file without the column simply lacks the field
+    ColumnRef flags;       // the weather service's flags "M,Q,S,T" of the value, when the file has them:
+                           // a value with a quality flag (the second) failed its checks and is left out
 };
 
 enum class SourceKind { csv, ghcn_dly, ghcnd_csv, nimbolarium };

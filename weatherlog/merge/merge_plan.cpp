@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -113,7 +115,7 @@ bool empty_field(const weather& w, Field f) {
     switch (f) {
     case Field::high:
     case Field::low: return false;
-    case Field::barometer: return w.bar == 0.0f;
+    case Field::barometer: return std::isnan(w.bar) || w.bar == 0.0f;
     case Field::rain: return w.rain == 0.0f;
     case Field::snow: return w.snow == 0.0f;
     case Field::speed: return w.speed == 0;
@@ -218,6 +220,8 @@ public:
                 w = weather{};
                 std::string date = mmddyy(d.date);
                 std::memcpy(w.date, date.data(), std::min(date.size(), sizeof w.date - 1));
+                // A barometer the file does not give is a reading not taken, not 0.00 inches.
+                w.bar = std::numeric_limits<float>::quiet_NaN();
                 apply_day(list_, d, d.given, w);
                 out.changed = true;
                 changed_by.insert(d.file);

@@ -18,6 +18,9 @@ struct ReadInput {
     std::uint32_t index = 0;
     const DayMap* map = nullptr;
     std::string_view map_name;
+    // The year the file's name holds, for the program's own export: its MM/DD/YY dates lie
+    // nearest that year, as the records of a month file so named do.
+    std::optional<int> name_year;
 };
 
 enum class ReadStatus { ok, map_problem, cannot_read };

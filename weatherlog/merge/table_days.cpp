@@ -15,6 +15,7 @@ namespace {
 struct Columns {
     int date = -1, year = -1, month = -1, day = -1;
     std::array<int, kFields> fields{};
+    std::array<int, kFields> flags{};  // -1 where the file has none
 };
 
 // Where a column is in a header row; -1 when it is not there.
@@ -46,8 +47,17 @@ bool columns(const DayMap& m, const ReadInput& in, const std::vector<std::string
         at = find(fm.column, header);
         if (at < 0 && fm.column.used() && fm.required) return lacks(fm.column);
         if (at >= 0) list.fields |= bit(static_cast<Field>(k));
+        c.flags[static_cast<std::size_t>(k)] = at >= 0 ? find(fm.flags, header) : -1;
     }
     return true;
+}
+
+// Flags "M,Q,S,T": a quality flag (the second) says the value failed the service's checks.
+bool failed_checks(std::string_view flags) {
+    std::size_t comma = flags.find(',');
+    if (comma == std::string_view::npos) return false;
+    std::string_view q = flags.substr(comma + 1);
+    return !trimmed(q.substr(0, q.find(','))).empty();
 }
 
 // One row's day: its date, then its fields.
@@ -62,6 +72,8 @@ void take_row(Reading& r, const Columns& c, const std::function<const std::strin
     if (c.date >= 0) {
         date_text = std::string(trimmed(text(c.date)));
         date = read_date(date_text, m.format);
+        if (date && r.in.name_year && m.format.find("%y") != std::string::npos)
+            date->year = station::year_near(date->year, *r.in.name_year);
     } else {
         std::optional<int> y = whole(text(c.year)), d = whole(text(c.day));
         int month = month_number(trimmed(text(c.month)));
@@ -89,6 +101,10 @@ void take_row(Reading& r, const Columns& c, const std::function<const std::strin
         const std::string* s = cell(at);
         auto f = static_cast<Field>(k);
         if (!s) {  // a short row lacks the value
+            day.missing |= bit(f);
+            continue;
+        }
+        if (const std::string* flags = cell(c.flags[static_cast<std::size_t>(k)]); flags && failed_checks(*flags)) {
             day.missing |= bit(f);
             continue;
         }
@@ -229,6 +245,7 @@ ReadStatus read_json_days(std::string_view text, const ReadInput& input, DayList
     c.month = add(m.month);
     c.day = add(m.day);
     for (int k = 0; k < kFields; ++k) {
+        c.flags[static_cast<std::size_t>(k)] = add(m.fields[static_cast<std::size_t>(k)].flags);
         c.fields[static_cast<std::size_t>(k)] = add(m.fields[static_cast<std::size_t>(k)].column);
         if (c.fields[static_cast<std::size_t>(k)] >= 0) list.fields |= bit(static_cast<Field>(k));
     }

@@ -62,7 +62,8 @@ std::string normals_text(const Normals& n, const std::string& station) {
 
     out += "TEMPERATURE (" + degrees + "), HEATING AND COOLING DEGREE DAYS (BASE " + t.base_text + ")\n";
     const char* temperature = "%-3s %4s %5s %5s %5s %7s %6s %5s %5s %5s %5s";
-    out += line(temperature, "", "", "MEAN", "MEAN", "", "HEAT", "COOL", "MAX", "MAX", "MIN", "MIN");
+    auto reads = [&](std::size_t k) { return t.temperature[k].reading == units::Reading::high ? "MAX" : "MIN"; };
+    out += line(temperature, "", "", "MEAN", "MEAN", "", "HEAT", "COOL", reads(0), reads(1), reads(2), reads(3));
     out += line(temperature, "MO", "YRS", "HIGH", "LOW", "MEAN", "DEG", "DEG", t.temperature[0].head, t.temperature[1].head,
                 t.temperature[2].head, t.temperature[3].head);
     out += rows(n, [&](const char* name, const MonthNormal& m) {

@@ -31,19 +31,18 @@ std::string month_name(int month, std::size_t letters, bool upper) {
 DateRead parse_date(std::string_view text, std::optional<int> name_year) {
     std::optional<DateFields> f = date_fields(text);
     if (!f) return {std::nullopt, DateProblem::not_a_date};
-    int year = f->year;  // as POSIX %y reads two digits
-    if (name_year) {
-        // The year ending in the same two digits nearest to the name's, within the years a date
-        // can have.
-        int here = *name_year - *name_year % 100 + f->year % 100;
-        year = 0;
-        for (int candidate : {here - 100, here, here + 100})
-            if (candidate >= kFirstYear && candidate <= kLastYear &&
-                (year == 0 || std::abs(candidate - *name_year) < std::abs(year - *name_year)))
-                year = candidate;
-    }
+    int year = name_year ? year_near(f->year, *name_year) : f->year;  // f: as POSIX %y reads two digits
     if (f->day < 1 || f->day > days_in_month(year, f->month)) return {std::nullopt, DateProblem::no_such_day};
     return {Date{year, f->month, f->day}, DateProblem::none};
+}
+
+int year_near(int year, int name_year) {
+    int here = name_year - name_year % 100 + year % 100, best = 0;
+    for (int candidate : {here - 100, here, here + 100})
+        if (candidate >= kFirstYear && candidate <= kLastYear &&
+            (best == 0 || std::abs(candidate - name_year) < std::abs(best - name_year)))
+            best = candidate;
+    return best;
 }
 
 std::optional<int> year_in_name(std::string_view name) {

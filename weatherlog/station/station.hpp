@@ -44,6 +44,9 @@ struct DateRead {
 // digits nearest to it (so a December file's 01/01 of the next year stays in its own century).
 DateRead parse_date(std::string_view text, std::optional<int> name_year = std::nullopt);
 
+// The year ending in the two digits of `year` nearest to name_year, within kFirstYear..kLastYear.
+int year_near(int year, int name_year);
+
 // The year a month file's name holds: its one run of exactly four digits (1936-04, apr1936), or
 // nothing (dec26, 2026-12-01, a name with two such runs, 0000).
 std::optional<int> year_in_name(std::string_view name);
