@@ -23,9 +23,9 @@ printf 'notes\n' >notes.txt
 : >"two words.csv"
 
 # What the bash function offers for a command line typed up to the cursor (its last word being
-# completed, as bash passes it), sorted, on one line separated by ";".
+# completed, as bash passes it: without an opening quote), sorted, on one line separated by ";".
 offers() {
-    bash -c 'source "$1"; COMP_LINE=$2 COMP_POINT=${#2}; _nimbolarium nimbolarium "${2##* }" ""
+    HOME=$work bash -c 'source "$1"; COMP_LINE=$2 COMP_POINT=${#2} text=${2##* }; _nimbolarium nimbolarium "${text#[\"\'"'"']}" ""
              printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd";"' _ "$build/completion.bash" "$1"
 }
 while IFS='|' read -r line want; do
@@ -47,6 +47,8 @@ nimbolarium chart --kind r|rain
 nimbolarium chart --kind d|departure
 nimbolarium -C weather export |january
 nimbolarium --dir weather report j|january
+nimbolarium -C ~/here/weather report |january
+nimbolarium -C "wea"ther report 'j|january
 nimbolarium import ta|table.csv
 nimbolarium import table.csv |december
 nimbolarium -C w|weather

@@ -213,6 +213,25 @@ TEST(StationNormals, GeneratedStationInClosedForm) {
     EXPECT_EQ(departure_series(*s, 2026, n, units::System::metric).title, "Departure From Normal 2026 (C)");
 }
 
+TEST(StationNormals, AYearsNormalOfUnlikeFractionsStaysInRange) {
+    // Twelve months' normals over large coprime denominators: exact sums would need hundreds of
+    // bits; the year's mean and total stay within a billionth.
+    const std::int64_t primes[12] = {999983, 999979, 999961, 999959, 999953, 999931, 999917, 999907, 999883, 999863, 999853, 999841};
+    Normals n;
+    double mean = 0, total = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        n.months[m].years = 10;
+        n.months[m].figures.mean_high = units::Exact{50 * primes[m] + 1, primes[m]};
+        n.months[m].figures.rain = units::Exact{300 * primes[m] - 7, primes[m]};
+        mean += (50 + 1.0 / static_cast<double>(primes[m])) / 12;
+        total += 300 - 7.0 / static_cast<double>(primes[m]);
+    }
+    const MonthNormal year = year_normal(n);
+    EXPECT_NEAR(v(year.figures.mean_high), mean, 1e-9);
+    EXPECT_NEAR(v(year.figures.rain), total, 1e-9);
+    EXPECT_LE(year.figures.rain->den, 1'000'000'000'000);
+}
+
 TEST(StationNormals, DailyNormalsKeepEachMonthsNormal) {
     // A station's rough climate: month means far from a sine, a dry summer month, and a February
     // that counts in 10 years of the 16 (the others lose a week).

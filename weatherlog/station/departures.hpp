@@ -22,7 +22,8 @@ struct Comparison {
 // normal.
 std::optional<units::Shown> departure(const Comparison& c, const ClimateField& f);
 
-// The month's summary against the calendar month's normal, the year's against the year's.
+// The month's summary against the calendar month's normal, the year's against the year's; the
+// normals made for the summary's unit system (its degree days and counts follow its thresholds).
 Comparison compare_month(const Summary& s, const Normals& n, int month);
 Comparison compare_year(const Summary& s, const Normals& n);
 

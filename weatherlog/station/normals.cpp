@@ -114,36 +114,43 @@ Wide gcd(Wide a, Wide b) {
     return a == 0 ? 1 : a;
 }
 
-// An exact sum of amounts, kept in lowest terms. A counting month's mean has at most 31 and at
-// least 23 days below it, so the denominators stay small (their least common multiple is about
-// 10^10), far from the ends of 64 bits even for a century of years.
+Wide rounded(Wide num, Wide den) {
+    Wide q = num / den, r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
+    return q;
+}
+
+// A sum of amounts, exact in lowest terms while the denominator stays below kMostDen (a counting
+// month's mean has 23 to 31 days below it, so the months' normals nearly always do); past it, to
+// the nearest billionth, far finer than any figure is shown. So nothing grows past 128 bits.
 class ExactSum {
 public:
     void add(const units::Exact& v) {
         num_ = num_ * v.den + static_cast<Wide>(v.num) * den_;
         den_ *= v.den;
-        reduce();
+        settle(num_, den_);
     }
     void add(std::int64_t whole) { add(units::Exact{whole, 1}); }
     units::Exact total() const { return fitted(num_, den_); }
     units::Exact mean(int count) const { return fitted(num_, den_ * count); }
 
 private:
-    void reduce() {
-        Wide g = gcd(num_, den_);
-        num_ /= g;
-        den_ /= g;
-    }
-    // In lowest terms; in millionths should it not fit 64 bits.
-    static units::Exact fitted(Wide num, Wide den) {
+    static constexpr Wide kMostDen = 1'000'000'000'000, kFine = 1'000'000'000;
+    static void settle(Wide& num, Wide& den) {
         Wide g = gcd(num, den);
         num /= g;
         den /= g;
-        constexpr Wide kMost = INT64_MAX;
-        if (num > kMost || -num > kMost || den > kMost) {
-            Wide scaled = num * 1000000 / den;
-            return {static_cast<std::int64_t>(scaled), 1000000};
+        if (den > kMostDen) {
+            // The whole part and the billionths of the rest apart, each well within 128 bits.
+            num = num / den * kFine + rounded(num % den * kFine, den);
+            den = kFine;
         }
+    }
+    static units::Exact fitted(Wide num, Wide den) {
+        settle(num, den);
+        constexpr Wide kMost = INT64_MAX;
+        if (num > kMost) num = kMost;
+        if (num < -kMost) num = -kMost;
         return {static_cast<std::int64_t>(num), static_cast<std::int64_t>(den)};
     }
     Wide num_ = 0, den_ = 1;

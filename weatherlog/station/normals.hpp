@@ -116,7 +116,7 @@ void each_day_count(const MonthNormal& m, units::System system, F f) {
     for (std::size_t k = 0; k < units::kRainCounts; ++k) f(t.rain[k], tenth(m.rain_days[k]));
 }
 
-// The daily normals of a day of any year (29 February's only in a leap year).
+// The daily normals of a real day of any year.
 const DayNormal& day_normal(const Normals& n, const Date& d);
 // The normal rain from 1 January through the day, in hundredths: the running total of the daily
 // normals, with 29 February's on the 28th in a common year, so that each month's end reaches the
