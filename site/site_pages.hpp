@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/records.hpp"
+#include "weatherlog/station/station_settings.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -21,12 +23,19 @@ struct YearMonth {
 struct SiteContext {
     const station::Station& station;
     std::string name;                 // the station's, UTF-8
+    units::System units;              // every figure, unit label and chart in these
+    station::StationSettings settings;  // the station's place (the index shows it)
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
 
-    SiteContext(const station::Station& s, std::string station_name);
+    SiteContext(const station::Station& s, std::string station_name, units::System units = units::System::us,
+                station::StationSettings settings = {});
 };
+
+// What a page says of its units: nothing in US units (every head names them); in metric a line
+// that says so.
+std::string units_note(const SiteContext& c);
 
 // The stored records of a month's days by date (day 1 at [0]); nothing for a day without one.
 struct MonthDays {

@@ -18,7 +18,7 @@ namespace {
 
 void summary_table(Html& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
                    const std::vector<std::string_view>& keys) {
-    const auto figures = summary_figures(keys);
+    const auto figures = summary_figures(c.units, keys);
     HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
     for (const auto& m : y.months) {
         const std::string period = station::period_text(y.year, m.month);
@@ -41,7 +41,7 @@ void records_set(Html& out, const SiteContext& c, int year) {
     std::vector<RecordRow> rows;
     std::vector<std::string> of;
     auto take = [&](const station::Records& r, const std::string& what) {
-        for (RecordRow& row : record_rows(r))
+        for (RecordRow& row : record_rows(r, c.units))
             if (row.year == year) {
                 rows.push_back(std::move(row));
                 of.push_back(what);
@@ -60,7 +60,7 @@ void records_set(Html& out, const SiteContext& c, int year) {
 }  // namespace
 
 std::string year_page(const SiteContext& c, int year) {
-    const station::YearSummary y = station::year_summary(c.station, year);
+    const station::YearSummary y = station::year_summary(c.station, year, c.units);
     const std::string period = station::period_text(year);
     Html main;
     main.add({"<p>", y.summary.records, " days with a record.</p>\n<ul class=\"months\">\n"});
@@ -70,19 +70,22 @@ std::string year_page(const SiteContext& c, int year) {
     main += "</ul>\n";
 
     main += "<h2 id=\"temperature\">Temperature</h2>\n";
-    summary_table(main, y, c, "Temperature by month",
-                  {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd", "high_ge_90",
-                   "high_le_32", "low_le_32", "low_le_0"});
+    // The temperatures with the system's day counts, then the rain with its own.
+    const units::Thresholds& t = units::thresholds(c.units);
+    std::vector<std::string_view> temperature = {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd"};
+    for (const units::CountRule& r : t.temperature) temperature.push_back(r.key);
+    std::vector<std::string_view> rain = {"rain", "rain_most"};
+    for (const units::CountRule& r : t.rain) rain.push_back(r.key);
+    rain.push_back("snow");
+    summary_table(main, y, c, "Temperature by month", temperature);
     main += "<h2 id=\"precipitation\">Rain and snow</h2>\n";
-    summary_table(main, y, c, "Rain and snow by month",
-                  {"rain", "rain_most", "rain_ge_0_01", "rain_ge_0_10", "rain_ge_1_00", "snow"});
+    summary_table(main, y, c, "Rain and snow by month", rain);
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
     using station::ChartKind;
-    main += series_figure(station::year_series(c.station, year, ChartKind::high), 1, "high");
-    main += series_figure(station::year_series(c.station, year, ChartKind::low), 1, "low");
-    main += series_figure(station::year_series(c.station, year, ChartKind::rain), 2, "rain");
-    main += series_figure(station::year_series(c.station, year, ChartKind::snow), 2, "snow");
+    for (auto [kind, id] : {std::pair{ChartKind::high, "high"}, {ChartKind::low, "low"}, {ChartKind::rain, "rain"},
+                            {ChartKind::snow, "snow"}})
+        main += series_figure(station::year_series(c.station, year, kind, c.units), station::chart_places(kind, true, c.units), id);
 
     records_set(main, c, year);
 
@@ -90,7 +93,7 @@ std::string year_page(const SiteContext& c, int year) {
     PageLink prev, next;
     if (at != c.years.end() && at != c.years.begin()) prev = {"../" + year_path(*(at - 1)), station::period_text(*(at - 1))};
     if (at != c.years.end() && at + 1 != c.years.end()) next = {"../" + year_path(*(at + 1)), station::period_text(*(at + 1))};
-    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next}, main);
+    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next, units_note(c)}, main);
 }
 
 }  // namespace nimbo
