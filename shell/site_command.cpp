@@ -10,6 +10,7 @@
 #include "shell/station_commands.hpp"
 #include "site/site_build.hpp"
 #include "weatherlog/station/station.hpp"
+#include "weatherlog/station/station_settings.hpp"
 
 namespace nimbo {
 
@@ -37,6 +38,12 @@ int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
         return kExitData;
     }
     SiteOptions options{c.out, station::station_name(), c.force, c.prune};
+    const station::SettingsRead settings = station::read_settings(".");
+    if (!settings.ok()) {
+        err << "nimbolarium: " << shown_text(settings.error) << '\n';
+        return kExitData;
+    }
+    options.normals = settings.settings.normals;
     SiteCounts counts;
     std::string why;
     bool built = build_site(*s, options, counts, why);

@@ -1,17 +1,17 @@
-// A month's page: the summary with the monthly report's extremes, the day table and the five charts
-// of the chart menu for the calendar month.
+// A month's page: the summary with the monthly report's extremes, the month against its
+// normals, the day table and the month's charts.
 #include <algorithm>
 #include <span>
 
 #include "site/html_table.hpp"
 #include "site/html_text.hpp"
 #include "site/page.hpp"
-#include "site/series_svg.hpp"
+#include "site/climate_charts.hpp"
+#include "site/departure_html.hpp"
 #include "site/site_pages.hpp"
 #include "site/summary_figures.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/report.hpp"
-#include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo {
@@ -59,20 +59,23 @@ std::string amount(const std::optional<std::int32_t>& v) { return hundredths_tex
 
 void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
     HtmlTable t(out, "days", "Each day", "Day",
-                {{"high", "High \xC2\xB0" "F"},
-                 {"low", "Low \xC2\xB0" "F"},
-                 {"mean", "Mean \xC2\xB0" "F"},
-                 {"hdd", "HDD"},
-                 {"cdd", "CDD"},
-                 {"rain", "Rain in"},
-                 {"snow", "Snow in"},
-                 {"barometer", "Barometer inHg"},
-                 {"humidity", "Humidity %"},
+                {{"high", "High \xC2\xB0" "F", false},
+                 {"low", "Low \xC2\xB0" "F", false},
+                 {"mean", "Mean \xC2\xB0" "F", false},
+                 {"hdd", "HDD", false},
+                 {"cdd", "CDD", false},
+                 {"rain", "Rain in", false},
+                 {"snow", "Snow in", false},
+                 {"barometer", "Barometer inHg", false},
+                 {"humidity", "Humidity %", false},
                  {"wind", "Wind", false},
-                 {"speed", "Speed mph"},
-                 {"cover", "Cover %"},
+                 {"speed", "Speed mph", false},
+                 {"cover", "Cover %", false},
                  {"cloud", "Cloud", false},
                  {"comment", "Comment", false}});
+    // On a phone a compact list under one row of heads; the stylesheet sets the figures right
+    // (the columns are marked as no numbers to keep the page small).
+    t.without_labels();
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
         t.row({"<time datetime=\"", html_escaped(iso), "\">", d.date.day, "</time>"}, {{"data-date", iso}});
@@ -117,20 +120,15 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     }
     report_extremes(figures, m, days, m.summary.system);
     figures.close();
+    normals_table(main, station::compare_month(m.summary, c.normals, ym.month), "The month");
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
-    using station::ChartKind;
-    struct Chart {
-        ChartKind kind;
-        const char* id;
-        int decimals;
-    } charts[] = {{ChartKind::high, "high", 0}, {ChartKind::low, "low", 0}, {ChartKind::humidity, "humidity", 0},
-                  {ChartKind::rain, "rain", 2}, {ChartKind::snow, "snow", 2}};
-    for (const Chart& ch : charts)
-        main += series_figure(station::month_series(c.station, ym.year, ym.month, ch.kind), ch.decimals, ch.id);
+    main += no_normals_note(c);
+    main += month_range_chart(c, m);
+    main += month_rain_chart(c, m);
 
     auto at = std::find(c.months.begin(), c.months.end(), ym);
     PageLink prev, next;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/station/station.hpp"
 
 namespace nimbo {
@@ -12,6 +13,7 @@ struct SiteOptions {
     std::string station;  // the station's name, UTF-8
     bool force = false;   // write every page, changed or not
     bool prune = false;   // remove the pages of years and months the station no longer has
+    std::optional<station::NormalsPeriod> normals = std::nullopt;  // the settings' period of the normals, if any
 };
 
 struct SiteCounts {

@@ -5,8 +5,13 @@
 
 namespace nimbo {
 
-SiteContext::SiteContext(const station::Station& s, std::string station_name)
-    : station(s), name(std::move(station_name)), records(station::station_records(s)) {
+SiteContext::SiteContext(const station::Station& s, std::string station_name,
+                         std::optional<station::NormalsPeriod> normals_setting)
+    : station(s),
+      name(std::move(station_name)),
+      records(station::station_records(s)),
+      normals(station::station_normals(s, station::choose_normals_period(s, std::nullopt, normals_setting))),
+      daily(station::daily_records(s)) {
     auto first = s.first_year(), last = s.last_year();
     if (!first) return;
     for (int year = *first; year <= *last; ++year) {

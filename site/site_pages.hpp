@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
@@ -24,8 +25,11 @@ struct SiteContext {
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
+    station::Normals normals;         // over the period the settings or the station's years choose
+    station::DailyRecords daily;      // each calendar day's records, for the charts' record range
 
-    SiteContext(const station::Station& s, std::string station_name);
+    SiteContext(const station::Station& s, std::string station_name,
+                std::optional<station::NormalsPeriod> normals_setting = std::nullopt);
 };
 
 // The stored records of a month's days by date (day 1 at [0]); nothing for a day without one.
