@@ -56,10 +56,8 @@ PageChart::PageChart(std::string_view id, std::string_view title, std::string_vi
     const int places = step_ < 0.1 ? 2 : step_ < 1 ? 1 : 0;
     for (double v = lo_; v <= hi_ + step_ / 2; v += step_) {
         const double yy = y(v);
-        axes_ += "<path class=\"grid\" d=\"M";
-        number(axes_, left_);
-        axes_ += ",";
-        number(axes_, yy);
+        axes_ += "<path class=\"grid\" d=\"";
+        point(axes_, left_, yy, true);
         axes_ += "H";
         number(axes_, right_);
         axes_ += "\"/><text class=\"yl\" x=\"";
