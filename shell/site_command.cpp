@@ -10,7 +10,6 @@
 #include "shell/station_commands.hpp"
 #include "site/site_build.hpp"
 #include "weatherlog/station/station.hpp"
-#include "weatherlog/station/station_settings.hpp"
 
 namespace nimbo {
 
@@ -31,19 +30,15 @@ void add_site_command(CLI::App& app, SiteCommand& c) {
 }
 
 int site_command(const SiteCommand& c, std::ostream& out, std::ostream& err) {
+    std::optional<StationView> view = station_view(c.source.units, err);
+    if (!view) return kExitUsage;
     auto s = read_station(c.source, err, station::Keep::records);
     if (!s) return kExitData;
     if (!s->first_year()) {
         err << "nimbolarium: no month file here has a record to show\n";
         return kExitData;
     }
-    SiteOptions options{c.out, station::station_name(), c.force, c.prune};
-    const station::SettingsRead settings = station::read_settings(".");
-    if (!settings.ok()) {
-        err << "nimbolarium: " << shown_text(settings.error) << '\n';
-        return kExitData;
-    }
-    options.normals = settings.settings.normals;
+    SiteOptions options{c.out, view->name, view->units, view->settings, c.force, c.prune};
     SiteCounts counts;
     std::string why;
     bool built = build_site(*s, options, counts, why);

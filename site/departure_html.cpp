@@ -37,7 +37,7 @@ void normals_table(Html& out, const station::Comparison& c, std::string_view wha
                                 std::to_string(c.years) + " years)";
     HtmlTable t(out, "normals", caption, "Figure", {{"value", "Value"}, {"normal", "Normal"}, {"departure", "Departure"}});
     for (const station::ClimateField& f : station::climate_fields()) {
-        const std::vector<SummaryFigure> figure = summary_figures({f.key});
+        const std::vector<SummaryFigure> figure = summary_figures(c.system, {f.key});
         t.row(html_escaped(figure.empty() ? std::string(f.key) : std::string(figure[0].column.head)), {{"data-key", f.key}});
         const auto& v = c.value.*f.figure;
         const auto& n = c.normal.*f.figure;

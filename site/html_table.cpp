@@ -75,7 +75,6 @@ void HtmlTable::close() {
     out_ += "</tbody>\n</table>\n";
 }
 
-std::string hundredths_text(const std::optional<std::int64_t>& v) { return v ? station::fixed_text(*v, 2) : std::string(); }
 
 Html date_html(const station::Date& d) {
     const std::string iso = station::iso_date(d);

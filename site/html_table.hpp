@@ -50,8 +50,6 @@ private:
     bool labels_ = true;
 };
 
-// Figures as pages show them, from the station's exact units: the same text as the summaries.
-std::string hundredths_text(const std::optional<std::int64_t>& v);
 // "2026-12-08" as <time> markup.
 Html date_html(const station::Date& d);
 // A value and its date: "56 <time ...>2026-12-08</time>", the value (text) as shown.

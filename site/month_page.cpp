@@ -45,36 +45,29 @@ void report_extremes(HtmlTable& t, const station::MonthSummary& m, const MonthDa
             station::DatedValue{units::Exact{*v, 1}, e.day >= 0 ? date_of(e.day) : std::nullopt};
         t.cell(dated_html(dv, shown));
     };
-    extreme("barometer_lowest", "Lowest barometer inHg", units::Quantity::pressure, f.low_bar);
-    extreme("barometer_highest", "Highest barometer inHg", units::Quantity::pressure, f.high_bar);
-    extreme("snow_most", "Most snow in a day", units::Quantity::snow, f.most_snow);
-    t.row(Html("Mean humidity %"), {{"data-key", "mean_humidity"}});
+    using units::Quantity;
+    extreme("barometer_lowest", page_head("Lowest barometer", true, Quantity::pressure, system), Quantity::pressure, f.low_bar);
+    extreme("barometer_highest", page_head("Highest barometer", true, Quantity::pressure, system), Quantity::pressure, f.high_bar);
+    extreme("snow_most", "Most snow in a day", Quantity::snow, f.most_snow);
+    t.row(html_escaped(page_head("Mean humidity", true, Quantity::percent, system)), {{"data-key", "mean_humidity"}});
     if (m.summary.mean_humidity)
         t.cell(units::show(units::Quantity::percent, *m.summary.mean_humidity, system, 1).text());
     else
         t.cell("Not recorded");
 }
 
-std::string amount(const std::optional<std::int32_t>& v) { return hundredths_text(v ? std::optional<std::int64_t>(*v) : std::nullopt); }
-
+// One row per calendar day: the day rows' table, then the stored cloud and comment.
 void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days) {
-    HtmlTable t(out, "days", "Each day", "Day",
-                {{"high", "High \xC2\xB0" "F", false},
-                 {"low", "Low \xC2\xB0" "F", false},
-                 {"mean", "Mean \xC2\xB0" "F", false},
-                 {"hdd", "HDD", false},
-                 {"cdd", "CDD", false},
-                 {"rain", "Rain in", false},
-                 {"snow", "Snow in", false},
-                 {"barometer", "Barometer inHg", false},
-                 {"humidity", "Humidity %", false},
-                 {"wind", "Wind", false},
-                 {"speed", "Speed mph", false},
-                 {"cover", "Cover %", false},
-                 {"cloud", "Cloud", false},
-                 {"comment", "Comment", false}});
-    // On a phone a compact list under one row of heads; the stylesheet sets the figures right
-    // (the columns are marked as no numbers to keep the page small).
+    const units::System u = m.summary.system;
+    const std::vector<station::DayField>& fields = station::day_fields();
+    std::vector<std::string> heads;  // the columns view them
+    for (const station::DayField& f : fields) heads.push_back(page_head(f.heading, f.with_unit, f.quantity, u));
+    std::vector<Column> cols;
+    for (std::size_t k = 0; k < fields.size(); ++k) cols.push_back({fields[k].key, heads[k], fields[k].text == nullptr});
+    cols.push_back({"cloud", "Cloud", false});
+    cols.push_back({"comment", "Comment", false});
+    HtmlTable t(out, "days", "Each day", "Day", cols);
+    // On a phone a compact list under one row of heads.
     t.without_labels();
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
@@ -86,18 +79,7 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
             t.blank_row_cell("No record");
             continue;
         }
-        t.cell(std::to_string(d.high));
-        t.cell(std::to_string(d.low));
-        t.cell(units::show(units::Quantity::temperature, d.mean, units::System::us, 1).text());
-        t.cell(units::show(units::Quantity::degree_days, d.hdd, units::System::us, 1).text());
-        t.cell(units::show(units::Quantity::degree_days, d.cdd, units::System::us, 1).text());
-        t.cell(amount(d.rain));
-        t.cell(amount(d.snow));
-        t.cell(amount(d.bar));
-        t.cell(std::to_string(d.humidity));
-        t.cell(d.wind);
-        t.cell(std::to_string(d.speed));
-        t.cell(std::to_string(d.cover));
+        for (const station::DayField& f : fields) t.cell(station::day_text(f, d, u));
         t.cell(stored_html(field_bytes(w->cloud)));
         t.cell(stored_html(field_bytes(w->comm)));
     }
@@ -107,14 +89,14 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
 }  // namespace
 
 std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
-    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month);
+    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month, c.units);
     Html main;
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
     main += "<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
-    for (const SummaryFigure& f : summary_figures()) {
+    for (const SummaryFigure& f : summary_figures(c.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
@@ -138,7 +120,7 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     const std::string title = title_of(ym);
     const Html year = html_escaped("The year " + station::period_text(ym.year));
     const Html up = "<p>" + link("../" + year_path(ym.year), year) + "</p>\n";
-    return page_html(PageFrame{"../", c.name, title, prev, next}, up + main);
+    return page_html(PageFrame{"../", c.name, title, prev, next, units_note(c)}, up + main);
 }
 
 }  // namespace nimbo

@@ -45,7 +45,13 @@ std::string page_html(const PageFrame& f, const Html& main) {
     }
     out += "<h1>";
     out.text(f.title);
-    out += "</h1>\n</header>\n<main>\n";
+    out += "</h1>\n";
+    if (!f.note.empty()) {
+        out += "<p class=\"units\">";
+        out.text(f.note);
+        out += "</p>\n";
+    }
+    out += "</header>\n<main>\n";
     out += main;
     out += "</main>\n<footer><p>Made with nimbolarium from the month files of ";
     out.text(f.station);

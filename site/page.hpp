@@ -20,6 +20,7 @@ struct PageFrame {
     std::string_view station;  // the station's name, UTF-8
     std::string_view title;    // the heading, and with the station the document's title
     PageLink prev, next;
+    std::string_view note = {};  // a line below the heading (the units a page is in), or none
 };
 
 // The whole page around its main part, as the bytes of the file.

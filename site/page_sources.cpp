@@ -96,11 +96,13 @@ void hash_climate(Hasher& h, const station::Normals& n, const station::DailyReco
 // Both keys take SiteContext apart by a binding that names each of its members: a member added
 // there (a page input) stops the build here until the keys take it in too.
 std::string PageSources::year_key(int year) {
-    const auto& [station, name, months, years, records, normals, daily] = c_;
-    (void)months;  // a year page links to its months, which its days show
+    const auto& [station, name, units, settings, months, years, records, normals, daily] = c_;
+    (void)months;    // a year page links to its months, which its days show
+    (void)settings;  // the station's place is on the index only
     Hasher h;
     h.text(program_);
     h.text(name);
+    h.value(static_cast<int>(units));
     h.value(year);
     auto at = std::find(years.begin(), years.end(), year);
     h.value(at != years.end() && at != years.begin() ? *(at - 1) : 0);
@@ -108,7 +110,7 @@ std::string PageSources::year_key(int year) {
     if (!hash_days(h, station, year, 1, 12)) return {};
     // The records set in the year.
     auto set_in_year = [&](const station::Records& r) {
-        for (const RecordRow& row : record_rows(r)) {
+        for (const RecordRow& row : record_rows(r, units)) {
             if (row.year != year) continue;
             h.text(row.key);
             h.text(row.value);
@@ -125,11 +127,13 @@ std::string PageSources::year_key(int year) {
 }
 
 std::string PageSources::month_key(YearMonth m) {
-    const auto& [station, name, months, years, records, normals, daily] = c_;
+    const auto& [station, name, units, settings, months, years, records, normals, daily] = c_;
     (void)years, (void)records;  // a month page shows neither other years nor the records
+    (void)settings;              // the station's place is on the index only
     Hasher h;
     h.text(program_);
     h.text(name);
+    h.value(static_cast<int>(units));
     h.value(m.year);
     h.value(m.month);
     auto at = std::find(months.begin(), months.end(), m);

@@ -8,14 +8,14 @@
 namespace nimbo {
 
 namespace {
-std::string unit_text(units::Quantity q) { return std::string(" ") + units::shown_unit(q, units::System::us).page_label; }
+std::string unit_text(units::Quantity q, units::System system) { return std::string(" ") + units::shown_unit(q, system).page_label; }
 }  // namespace
 
-std::vector<RecordRow> record_rows(const station::Records& r) {
+std::vector<RecordRow> record_rows(const station::Records& r, units::System system) {
     std::vector<RecordRow> rows;
     for (const station::RecordKind& k : station::record_kinds())
         if (std::optional<station::HeldRecord> h = station::held(r, k))
-            rows.push_back({k.key, k.name, station::shown(k, *h, units::System::us).text() + unit_text(k.quantity), h->year, h->month,
+            rows.push_back({k.key, k.name, station::shown(k, *h, system).text() + unit_text(k.quantity, system), h->year, h->month,
                             h->date, h->ties});
     return rows;
 }

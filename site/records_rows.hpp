@@ -18,8 +18,8 @@ struct RecordRow {
     int ties = 0;
 };
 
-// The records that are held, in the records' order.
-std::vector<RecordRow> record_rows(const station::Records& r);
+// The records that are held, in the records' order, in the system's units.
+std::vector<RecordRow> record_rows(const station::Records& r, units::System system);
 
 // A table of rows from root (the page's way to the site's top); of_what names each row's kind
 // in a first column when given ("All time", "Every July").

@@ -37,7 +37,7 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
         counts.warnings = files.warnings();
         return false;
     }
-    SiteContext c(s, options.station, options.normals);
+    SiteContext c(s, options.station, options.units, options.settings);
 
     // Every page the build may write is the site's own or not there yet, before any is written.
     std::vector<std::string> rels = {std::string(kStylesheetName), "index.html", "records.html"};

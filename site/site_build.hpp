@@ -3,17 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "weatherlog/station/normals.hpp"
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/station.hpp"
+#include "weatherlog/station/station_settings.hpp"
 
 namespace nimbo {
 
 struct SiteOptions {
     std::string out;      // the site's top directory
     std::string station;  // the station's name, UTF-8
+    units::System units = units::System::us;   // what every figure, label and chart is shown in
+    station::StationSettings settings = {};    // the station's place, shown on the index
     bool force = false;   // write every page, changed or not
     bool prune = false;   // remove the pages of years and months the station no longer has
-    std::optional<station::NormalsPeriod> normals = std::nullopt;  // the settings' period of the normals, if any
 };
 
 struct SiteCounts {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "weatherlog/station/normals.hpp"
+#include "weatherlog/month/units.hpp"
 #include "weatherlog/station/records.hpp"
+#include "weatherlog/station/station_settings.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -22,15 +24,21 @@ struct YearMonth {
 struct SiteContext {
     const station::Station& station;
     std::string name;                 // the station's, UTF-8
+    units::System units;              // every figure, unit label and chart in these
+    station::StationSettings settings;  // the station's place (the index shows it)
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
-    station::Normals normals;         // over the period the settings or the station's years choose
+    station::Normals normals;         // in units, over the period the settings or the station's years choose
     station::DailyRecords daily;      // each calendar day's records, for the charts' record range
 
-    SiteContext(const station::Station& s, std::string station_name,
-                std::optional<station::NormalsPeriod> normals_setting = std::nullopt);
+    SiteContext(const station::Station& s, std::string station_name, units::System units = units::System::us,
+                station::StationSettings settings = {});
 };
+
+// What a page says of its units: nothing in US units (every head names them); in metric a line
+// that says so.
+std::string units_note(const SiteContext& c);
 
 // The stored records of a month's days by date (day 1 at [0]); nothing for a day without one.
 struct MonthDays {

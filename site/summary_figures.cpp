@@ -1,6 +1,6 @@
 #include "site/summary_figures.hpp"
 
-#include <map>
+#include <deque>
 
 #include "site/html_text.hpp"
 
@@ -13,40 +13,29 @@ Html SummaryFigure::html(const station::Summary& s) const {
     return html_escaped(value);
 }
 
-const std::vector<SummaryFigure>& summary_figures() {
-    static const std::vector<SummaryFigure> kFigures = [] {
-        static const std::map<std::string_view, const char*> kHeads = {
-            {"records", "Days with a record"},
-            {"mean_high", "Mean high \xC2\xB0" "F"},
-            {"mean_low", "Mean low \xC2\xB0" "F"},
-            {"mean", "Mean \xC2\xB0" "F"},
-            {"hdd", "Heating degree days"},
-            {"cdd", "Cooling degree days"},
-            {"highest", "Highest \xC2\xB0" "F"},
-            {"lowest", "Lowest \xC2\xB0" "F"},
-            {"high_ge_90", "Days high \xE2\x89\xA5 90"},
-            {"high_le_32", "Days high \xE2\x89\xA4 32"},
-            {"low_le_32", "Days low \xE2\x89\xA4 32"},
-            {"low_le_0", "Days low \xE2\x89\xA4 0"},
-            {"rain", "Rain in"},
-            {"rain_most", "Most rain in a day"},
-            {"rain_ge_0_01", "Days rain \xE2\x89\xA5 0.01"},
-            {"rain_ge_0_10", "Days rain \xE2\x89\xA5 0.10"},
-            {"rain_ge_1_00", "Days rain \xE2\x89\xA5 1.00"},
-            {"snow", "Snow in"},
-        };
-        std::vector<SummaryFigure> figures;
-        for (const station::SummaryField& f : station::summary_fields())
-            figures.push_back({{f.key, kHeads.at(f.key)}, &f});
-        return figures;
-    }();
-    return kFigures;
+std::string page_head(const char* heading, bool with_unit, units::Quantity q, units::System system) {
+    return with_unit ? std::string(heading) + " " + units::shown_unit(q, system).page_label : std::string(heading);
 }
 
-std::vector<SummaryFigure> summary_figures(const std::vector<std::string_view>& keys) {
+const std::vector<SummaryFigure>& summary_figures(units::System system) {
+    // The heads live as long as the figures that view them.
+    static std::deque<std::string> heads;
+    auto figures_of = [](units::System u) {
+        std::vector<SummaryFigure> figures;
+        for (const station::SummaryField& f : station::summary_fields(u)) {
+            heads.push_back(page_head(f.heading, f.with_unit, f.quantity, u));
+            figures.push_back({{f.key, heads.back()}, &f});
+        }
+        return figures;
+    };
+    static const std::vector<SummaryFigure> kUs = figures_of(units::System::us), kMetric = figures_of(units::System::metric);
+    return system == units::System::us ? kUs : kMetric;
+}
+
+std::vector<SummaryFigure> summary_figures(units::System system, const std::vector<std::string_view>& keys) {
     std::vector<SummaryFigure> out;
     for (std::string_view k : keys)
-        for (const SummaryFigure& f : summary_figures())
+        for (const SummaryFigure& f : summary_figures(system))
             if (f.column.key == k) out.push_back(f);
     return out;
 }

@@ -19,7 +19,7 @@ namespace {
 
 void summary_table(Html& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
                    const std::vector<std::string_view>& keys) {
-    const auto figures = summary_figures(keys);
+    const auto figures = summary_figures(c.units, keys);
     HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
     for (const auto& m : y.months) {
         const std::string period = station::period_text(y.year, m.month);
@@ -45,7 +45,7 @@ void departures_table(Html& out, const station::YearSummary& y, const station::Y
         for (std::string_view k : kKeys) any = any || station::departure(m, *climate_field(k)).has_value();
     if (!any) return;
     std::vector<Column> cols;
-    for (const SummaryFigure& f : summary_figures({kKeys[0], kKeys[1], kKeys[2], kKeys[3], kKeys[4]}))
+    for (const SummaryFigure& f : summary_figures(against.year.system, {kKeys[0], kKeys[1], kKeys[2], kKeys[3], kKeys[4]}))
         cols.push_back({f.column.key, f.column.head});
     HtmlTable t(out, "year fold", "Departures from normal by month", "Month", cols);
     for (std::size_t k = 0; k < 12; ++k) {
@@ -63,7 +63,7 @@ void records_set(Html& out, const SiteContext& c, int year) {
     std::vector<RecordRow> rows;
     std::vector<std::string> of;
     auto take = [&](const station::Records& r, const std::string& what) {
-        for (RecordRow& row : record_rows(r))
+        for (RecordRow& row : record_rows(r, c.units))
             if (row.year == year) {
                 rows.push_back(std::move(row));
                 of.push_back(what);
@@ -82,7 +82,7 @@ void records_set(Html& out, const SiteContext& c, int year) {
 }  // namespace
 
 std::string year_page(const SiteContext& c, int year) {
-    const station::YearSummary y = station::year_summary(c.station, year);
+    const station::YearSummary y = station::year_summary(c.station, year, c.units);
     const std::string period = station::period_text(year);
     Html main;
     main.add({"<p>", y.summary.records, " days with a record.</p>\n<ul class=\"months\">\n"});
@@ -92,12 +92,16 @@ std::string year_page(const SiteContext& c, int year) {
     main += "</ul>\n";
 
     main += "<h2 id=\"temperature\">Temperature</h2>\n";
-    summary_table(main, y, c, "Temperature by month",
-                  {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd", "high_ge_90",
-                   "high_le_32", "low_le_32", "low_le_0"});
+    // The temperatures with the system's day counts, then the rain with its own.
+    const units::Thresholds& t = units::thresholds(c.units);
+    std::vector<std::string_view> temperature = {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd"};
+    for (const units::CountRule& r : t.temperature) temperature.push_back(r.key);
+    std::vector<std::string_view> rain = {"rain", "rain_most"};
+    for (const units::CountRule& r : t.rain) rain.push_back(r.key);
+    rain.push_back("snow");
+    summary_table(main, y, c, "Temperature by month", temperature);
     main += "<h2 id=\"precipitation\">Rain and snow</h2>\n";
-    summary_table(main, y, c, "Rain and snow by month",
-                  {"rain", "rain_most", "rain_ge_0_01", "rain_ge_0_10", "rain_ge_1_00", "snow"});
+    summary_table(main, y, c, "Rain and snow by month", rain);
 
     const station::YearComparison against = station::compare_year(y, c.normals);
     normals_table(main, against.year, "The year");
@@ -106,7 +110,7 @@ std::string year_page(const SiteContext& c, int year) {
     main += "<h2 id=\"charts\">Charts</h2>\n";
     main += no_normals_note(c);
     std::vector<station::MonthSummary> months;
-    for (int m = 1; m <= 12; ++m) months.push_back(station::month_summary(c.station, year, m));
+    for (int m = 1; m <= 12; ++m) months.push_back(station::month_summary(c.station, year, m, c.units));
     main += year_range_chart(c, year, months);
     main += year_rain_chart(c, year, months);
     main += year_means_chart(c, y);
@@ -118,7 +122,7 @@ std::string year_page(const SiteContext& c, int year) {
     PageLink prev, next;
     if (at != c.years.end() && at != c.years.begin()) prev = {"../" + year_path(*(at - 1)), station::period_text(*(at - 1))};
     if (at != c.years.end() && at + 1 != c.years.end()) next = {"../" + year_path(*(at + 1)), station::period_text(*(at + 1))};
-    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next}, main);
+    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next, units_note(c)}, main);
 }
 
 }  // namespace nimbo

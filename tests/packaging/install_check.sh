@@ -11,7 +11,10 @@ test -x "$dest/usr/bin/nimbolarium" || { echo "program not installed"; exit 1; }
 sections=$(readelf -S -W "$dest/usr/bin/nimbolarium")
 if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then echo "installed program is not stripped"; exit 1; fi
 grep -q '\.gnu_debuglink' <<<"$sections" || { echo "installed program does not name its debug file"; exit 1; }
-readelf -S -W "$build/nimbolarium.debug" 2>/dev/null | grep -q '\.debug_info' || { echo "no debug information kept"; exit 1; }
+# Each listing is read whole before it is searched: grep -q ending a pipe at the first match makes
+# a listing longer than one write fail under pipefail.
+debug_sections=$(readelf -S -W "$build/nimbolarium.debug" 2>/dev/null) || true
+grep -q '\.debug_info' <<<"$debug_sections" || { echo "no debug information kept"; exit 1; }
 id=$(readelf -n "$dest/usr/bin/nimbolarium" 2>/dev/null | sed -n 's/.*Build ID: //p')
 test -f "$dest/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" || { echo "debug file not installed by build ID"; exit 1; }
 for f in share/bash-completion/completions/nimbolarium share/zsh/vendor-completions/_nimbolarium; do

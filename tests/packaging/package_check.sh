@@ -19,7 +19,10 @@ for f in usr/bin/nimbolarium usr/share/doc/nimbolarium/copyright usr/share/doc/n
     grep -q " \./$f\$" <<<"$files" || fail "the package lacks /$f"
 done
 dpkg-deb -x "$deb" "$out/root"
-if readelf -S -W "$out/root/usr/bin/nimbolarium" | grep -qE '\.(symtab|debug_info)'; then fail "the packaged program is not stripped"; fi
+# Read whole before it is searched: a pipe that grep -q ends early fails under pipefail, and the
+# condition would then pass an unstripped program.
+sections=$(readelf -S -W "$out/root/usr/bin/nimbolarium")
+if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then fail "the packaged program is not stripped"; fi
 grep -q "^License: Expat" "$out/root/usr/share/doc/nimbolarium/copyright" || fail "the copyright file names no licence"
 
 # The debug information where debuggers look for it by the packaged program's build ID.

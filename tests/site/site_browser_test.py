@@ -83,6 +83,45 @@ def png_size(path):
     return struct.unpack('>II', head[16:24])
 
 
+def check_metric(browser, station, work):
+    """The site of a station whose settings name it and ask for metric: every table and chart
+    against the metric JSON, the heads and chart titles in C and mm, the index with the name and
+    place the settings give."""
+    with open(os.path.join(station, 'station.toml'), 'w') as f:
+        f.write('name = "Hill Farm"\nunits = "metric"\nlatitude = 52.5\nlongitude = -1.25\nelevation = 120\n')
+    try:
+        out = os.path.join(work, 'metric')
+        subprocess.run([PROGRAM, 'site', '-o', out], cwd=station, check=True, capture_output=True)
+        browser.window(1280, 800, False)
+        site_url = 'file://' + out + '/'
+        for page, args, check, heads in (('2025/12.html', ('summary', '2025-12'), model.check_month, ('High °C', 'Rain mm')),
+                                         ('2026/index.html', ('summary', '2026'), model.check_year, ('Mean high °C', 'Rain mm'))):
+            want = json_of(station, *args)
+            problems.expect(want['units'] == 'metric', page + ': the JSON is in ' + want['units'])
+            browser.load(site_url + page)
+            check(browser.value(model.MODEL_JS), want, problems)
+            facts = browser.value('''({heads: [...document.querySelectorAll('thead th')].map(t => t.textContent),
+                titles: [...document.querySelectorAll('svg title')].map(t => t.textContent),
+                ticks: [...document.querySelectorAll('svg text')].map(t => t.textContent),
+                note: (document.querySelector('header p.units') || {}).textContent || ''})''')
+            for head in heads:
+                problems.expect(head in facts['heads'], '%s in metric: no head %r in %r' % (page, head, facts['heads']))
+            problems.expect('\u00b0C' in facts['ticks'] and 'mm' in facts['ticks'],
+                            '%s in metric: the charts\' axes in %r' % (page, facts['ticks']))
+            problems.expect('metric' in facts['note'], '%s in metric: the page does not say so' % page)
+            if page == '2025/12.html':
+                # December's lows run from -12.2 C (10 F): the axis is in C, with ticks below zero.
+                problems.expect(any(t.startswith('-') for t in facts['ticks']), '%s in metric: the axis reads %r' % (page, facts['ticks'][:20]))
+        browser.load(site_url + 'index.html')
+        index = browser.value('''({h1: document.querySelector('h1').textContent,
+            place: (document.querySelector('p.place') || {}).textContent || ''})''')
+        problems.expect(index['h1'] == 'Hill Farm', 'the index is headed %r' % index['h1'])
+        problems.expect(index['place'] == 'The station: latitude 52.5° N, longitude 1.25° W, elevation 120 m.',
+                        'the index gives the place as %r' % index['place'])
+    finally:
+        os.remove(os.path.join(station, 'station.toml'))
+
+
 def main():
     work = tempfile.mkdtemp(prefix='nimbo-site-browser-')
     browser = None
@@ -145,6 +184,7 @@ def main():
                     check_layout(browser, what, mobile)
                     os.makedirs(ARTIFACTS, exist_ok=True)
                     shutil.copy(shot, os.path.join(ARTIFACTS, 'site-month-%dx%d.png' % (width, height)))
+        check_metric(browser, station, work)
         # In print: an A4 page's width of 794 CSS pixels holds every page, the charts black on white.
         browser.window(794, 1123, False)
         browser.media('print')

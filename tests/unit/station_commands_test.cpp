@@ -355,7 +355,7 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         settings(c.text);
-        for (std::vector<std::string> args : {json, {"records"}, {"report", "feb24"}, {"chart", "2024"}}) {
+        for (std::vector<std::string> args : {json, {"records"}, {"report", "feb24"}, {"chart", "2024"}, {"site", "-o", "out"}}) {
             Ran r = run(args);
             EXPECT_EQ(r.status, 2) << args[0];
             EXPECT_EQ(r.err.rfind("nimbolarium: " + std::string(c.err), 0), 0u) << r.err;

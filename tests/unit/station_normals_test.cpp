@@ -174,7 +174,8 @@ TEST(StationNormals, GeneratedStationInClosedForm) {
     for (std::size_t m = 0; m < 12; ++m)
         EXPECT_NEAR(v(n.months[m].figures.mean_high) - v(earlier.months[m].figures.mean_high), 1.0, 0.1) << m + 1;
 
-    // The daily normals follow the formula's curve, mean and trend.
+    // The daily normals follow the formula's curve, mean and trend (the curve keeps the months'
+    // normals as shown, to the tenth).
     double worst = 0;
     for (int d = 0; d < kCalendarDays; ++d) {
         const DayNormal& day = n.days[static_cast<std::size_t>(d)];
@@ -182,7 +183,7 @@ TEST(StationNormals, GeneratedStationInClosedForm) {
         worst = std::max(worst, std::fabs(v(day.high) - (model_high(d, 1991) + 1.45)));
         EXPECT_NEAR(v(day.low), v(day.high) - 20, 0.0015) << d;
     }
-    EXPECT_LT(worst, 0.1);
+    EXPECT_LT(worst, 0.15);
 
     // Departures: 2020 lies 14.5 years after the period's middle, 1.45 above its normals. One
     // month's rounding of whole degrees does not average out as the period's does (near the
@@ -236,33 +237,45 @@ TEST(StationNormals, DailyNormalsKeepEachMonthsNormal) {
     // A station's rough climate: month means far from a sine, a dry summer month, and a February
     // that counts in 10 years of the 16 (the others lose a week).
     auto s = generated(2005, 2020, [](int y, int m, int d) { return m == 2 && y % 8 < 3 && d <= 7; });
-    Normals n = station_normals(*s, choose_normals_period(*s, std::nullopt, std::nullopt));
+    const PeriodChoice choice = choose_normals_period(*s, std::nullopt, std::nullopt);
+    const Normals n = station_normals(*s, choice);
     ASSERT_EQ(n.month(2).years, 10);
     const std::array<double, 12> rough = {30.4, 33.1, 42.0, 53.9, 63.2, 72.5, 77.7, 75.1, 68.0, 56.3, 45.8, 34.6};
     const std::array<std::int64_t, 12> rain = {300, 0, 250, 400, 420, 380, 0, 0, 310, 290, 280, 320};
     const std::array<double, kCalendarDays> curve = mean_keeping_days(rough);
     const std::array<std::int64_t, kCalendarDays> amounts = total_keeping_days(rain);
+    for (units::System system : {units::System::us, units::System::metric}) {
+        const Normals in = station_normals(*s, choice, system);
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(std::to_string(m) + " " + units::system_name(system));
+            const int first = calendar_day(m, 1), days = calendar_month_days(m);
+            double high = 0, low = 0;
+            std::int64_t day_rain = 0;
+            for (int d = first; d < first + days; ++d) {
+                const DayNormal& day = in.days[static_cast<std::size_t>(d)];
+                high += day_shown(day.high, units::Quantity::temperature, system)->value();
+                low += day_shown(day.low, units::Quantity::temperature, system)->value();
+                day_rain += day_shown(day.rain, units::Quantity::rain, system)->steps;
+            }
+            // The days as shown, in tenths of a degree: within 0.05 of the month's normal as
+            // shown, 29 February among February's days; their rain adds up to it exactly.
+            auto shown_normal = [&](const ClimateField& f) { return *normal_shown(in.month(m), f, system); };
+            EXPECT_NEAR(high / days, shown_normal(climate_fields()[0]).value(), 0.05 + 1e-9);
+            EXPECT_NEAR(low / days, shown_normal(climate_fields()[1]).value(), 0.05 + 1e-9);
+            EXPECT_EQ(day_rain, shown_normal(climate_fields()[5]).steps);
+        }
+    }
     for (int m = 1; m <= 12; ++m) {
-        SCOPED_TRACE(m);
         const int first = calendar_day(m, 1), days = calendar_month_days(m);
-        double high = 0, low = 0, exact = 0, station_rain = 0;
+        double exact = 0;
         std::int64_t rough_rain = 0;
         for (int d = first; d < first + days; ++d) {
-            const DayNormal& day = n.days[static_cast<std::size_t>(d)];
-            high += day_shown(day.high, units::Quantity::temperature, units::System::us)->value();
-            low += day_shown(day.low, units::Quantity::temperature, units::System::us)->value();
-            station_rain += v(day.rain);
             exact += curve[static_cast<std::size_t>(d)];
             rough_rain += amounts[static_cast<std::size_t>(d)];
             EXPECT_GE(amounts[static_cast<std::size_t>(d)], 0);
         }
-        // Each day as shown, in tenths: within 0.05 of the normal, 29 February among February's days.
-        EXPECT_NEAR(high / days, v(n.month(m).figures.mean_high), 0.05 + 1e-9);
-        EXPECT_NEAR(low / days, v(n.month(m).figures.mean_low), 0.05 + 1e-9);
-        EXPECT_NEAR(exact / days, rough[static_cast<std::size_t>(m - 1)], 1e-9);
-        // The days' rain adds up to the normal as shown, to the hundredth.
-        EXPECT_EQ(station_rain, units::show(units::Quantity::rain, *n.month(m).figures.rain, units::System::us).steps);
-        EXPECT_EQ(rough_rain, rain[static_cast<std::size_t>(m - 1)]);
+        EXPECT_NEAR(exact / days, rough[static_cast<std::size_t>(m - 1)], 1e-9) << m;
+        EXPECT_EQ(rough_rain, rain[static_cast<std::size_t>(m - 1)]) << m;
     }
     // The running normal rain reaches each month's end in any year, 29 February or not.
     auto shown_rain = [&](int m) { return units::show(units::Quantity::rain, *n.month(m).figures.rain, units::System::us).steps; };

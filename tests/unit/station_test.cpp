@@ -87,7 +87,8 @@ TEST_F(StationFiles, ImpossibleStoredValuesCountInNoFigure) {
     write_month("dec26", {day("12/01/26", 50, 190), day("12/02/26", 40, 30, -0.5f, -2.0f),
                           {"12/03/26", 45, 35, 1013.0f, "Steady", "NW", 5, "Clear", 20, 0.25f, 1.0f, 150, ""},
                           {"12/04/26", 45, 35, 30.0f, "Steady", "NW", 5, "Clear", -20, 0.1f, 0.5f, 50, ""},
-                          {"12/05/26", 47, 33, 29.5f, "Steady", "NW", 5, "Clear", 20, 0.5f, 0.0f, 60, ""}});
+                          {"12/05/26", 47, 33, 29.5f, "Steady", "NW", 5, "Clear", 20, 0.5f, 0.0f, 60, ""},
+                          {"12/06/26", 46, 30, 0.0f, "Steady", "NW", 5, "Clear", 20, 0.0f, 0.0f, 60, ""}});
     auto s = load_station({"dec26"});
     std::vector<std::string> lines = s->warning_lines();
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -98,7 +99,9 @@ TEST_F(StationFiles, ImpossibleStoredValuesCountInNoFigure) {
                          "dec26: record 3: date \"12/03/26\": humidity: outside 0..100 percent; the record is left out",
                          "dec26: record 4: date \"12/04/26\": cover: outside 0..100 percent; the record is left out",
                      }));
-    EXPECT_EQ(s->records_in(2026, 12), 2);
+    // A barometer left at 0.00 was not read: its day counts, the reading does not, nothing is said.
+    EXPECT_EQ(s->records_in(2026, 12), 3);
+    EXPECT_FALSE(s->day({2026, 12, 6})->bar());
     const Observation* two = s->day({2026, 12, 2});
     EXPECT_FALSE(two->rain() || two->snow());
     Summary m = month_summary(*s, 2026, 12).summary;

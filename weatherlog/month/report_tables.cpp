@@ -1,7 +1,6 @@
 #include "weatherlog/month/report_tables.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -118,28 +117,23 @@ std::string report_json(std::span<const weather> days, units::System system) {
     return out += "}\n";
 }
 
+std::vector<ReportRow> report_rows(std::span<const weather> days, units::System system) {
+    std::vector<ReportRow> rows = report_rows(days);
+    if (system == units::System::us) return rows;
+    // The report's labels; each figure in a field of seven from column 33, its unit after it.
+    std::vector<Figure> f = figures(days, system);
+    for (std::size_t k = 0; k < rows.size() && k < f.size(); ++k) {
+        const std::string unit = units::shown_unit(f[k].quantity, system).label;
+        rows[k].figure = f[k].value.value_or("--") + " " + unit;
+        rows[k].at = 33;
+        rows[k].width = 8 + static_cast<int>(unit.size());
+    }
+    return rows;
+}
+
 std::string report_text(std::span<const weather> days, units::System system) {
     std::string out;
-    if (system == units::System::us) {
-        for (const std::string& line : report_lines(days)) out += line;
-        return out;
-    }
-    if (days.empty()) return out;
-    // The report's labels, each figure with its unit after it.
-    static constexpr const char* kLabels[] = {
-        "Low Temperature was:             ", "High Temperature was:            ", "The Average High Temperature was:",
-        "The Average Low Temperature was: ", "The Average Humidity was:        ", "Lowest Barometer Reading was:    ",
-        "Highest Barometer Reading was:   ", "Most Rain Was:                   ", "Total Rain This Month:           ",
-        "Most Snowfall Was:               ", "Total Snow Fall This Month:      ",
-    };
-    std::vector<Figure> f = figures(days, system);
-    for (std::size_t k = 0; k < f.size() && k < std::size(kLabels); ++k) {
-        char value[32];
-        std::snprintf(value, sizeof value, "%7s", f[k].value.value_or("--").c_str());
-        out += std::string(kLabels[k]) + value + " " + units::shown_unit(f[k].quantity, system).label;
-        if (f[k].dated) out += " on " + f[k].date.value_or("--/--/--");
-        out += "\n";
-    }
+    for (const ReportRow& r : report_rows(days, system)) out += r.line();
     return out;
 }
 

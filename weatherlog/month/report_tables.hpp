@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "weatherlog/month/report.hpp"
 #include "weatherlog/month/units.hpp"
 #include "weatherlog/month/weather.hpp"
 
@@ -19,8 +20,11 @@ std::string report_csv(std::span<const weather> days, std::string_view line_end,
 // "average_high": V, ...} with the figures in the report's order; null where the CSV is empty.
 std::string report_json(std::span<const weather> days, units::System system = units::System::us);
 
-// The report's lines: in US units as the report screen prints them; in metric with each
-// figure's unit after it and the means exact (the screen's are whole degrees, cut toward zero).
+// The report's figures as rows: in US units as the report screen prints them; in metric each
+// figure with its unit after it and the means exact (the screen's are whole degrees, cut toward
+// zero). None for an empty month.
+std::vector<ReportRow> report_rows(std::span<const weather> days, units::System system);
+// Their lines.
 std::string report_text(std::span<const weather> days, units::System system);
 
 }  // namespace nimbo

@@ -78,6 +78,13 @@ Shown show(Quantity q, const Exact& v, System s, int least_places) {
     return {clamped(wide_rounded_div(num, static_cast<Wide>(v.den) * u.den)), places};
 }
 
+Exact stored_of(Quantity q, const Shown& v, System s) {
+    const ShownUnit& u = shown_unit(q, s);
+    // stored = steps / 10^places * den / num - offset
+    const Wide den = static_cast<Wide>(u.num) * power10(v.places);
+    return {clamped(static_cast<Wide>(v.steps) * u.den - static_cast<Wide>(u.offset) * den), clamped(den)};
+}
+
 bool counts(const CountRule& rule, std::int64_t stored) {
     const ShownUnit& u = shown_unit(rule.reading == Reading::rain ? Quantity::rain : Quantity::temperature, rule.system);
     // Both sides in the shown unit times den * 10^places, exactly.

@@ -66,6 +66,8 @@ Shown show(Quantity q, const Exact& v, System s, int least_places = 0);
 inline Shown show(Quantity q, std::int64_t stored, System s, int least_places = 0) {
     return show(q, Exact{stored, 1}, s, least_places);
 }
+// What a shown figure is in the stored unit, exactly: show of it gives it back.
+Exact stored_of(Quantity q, const Shown& v, System s);
 
 // The days a summary counts: a reading against a threshold in the system's own units.
 enum class Reading { high, low, rain };

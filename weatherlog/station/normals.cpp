@@ -172,21 +172,31 @@ void fill_days(Normals& n) {
     auto all = [&](std::optional<units::Exact> ClimateFigures::*f) {
         return std::all_of(n.months.begin(), n.months.end(), [&](const MonthNormal& m) { return (m.figures.*f).has_value(); });
     };
-    auto temperature = [&](std::optional<units::Exact> ClimateFigures::*f, std::optional<units::Exact> DayNormal::*out) {
-        if (!all(f)) return;
+    // The curves keep each month's normal as shown (its mean in the system's units is that
+    // normal), so that the days as shown agree with the months as shown.
+    auto as_shown = [&](const ClimateField& f, const units::Exact& v) { return units::stored_of(f.quantity, shown(f, v, n.system), n.system); };
+    auto temperature = [&](const ClimateField& f, std::optional<units::Exact> DayNormal::*out) {
+        if (!all(f.figure)) return;
         std::array<double, 12> means{};
-        for (std::size_t m = 0; m < 12; ++m) means[m] = value_of(*(n.months[m].figures.*f));
+        for (std::size_t m = 0; m < 12; ++m) means[m] = value_of(as_shown(f, *(n.months[m].figures.*f.figure)));
         std::array<double, kCalendarDays> days = mean_keeping_days(means);
-        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].*out = units::Exact{std::llround(days[d] * 1000), 1000};
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].*out = units::Exact{std::llround(days[d] * 1e6), 1000000};
     };
-    temperature(&ClimateFigures::mean_high, &DayNormal::high);
-    temperature(&ClimateFigures::mean_low, &DayNormal::low);
-    if (all(&ClimateFigures::rain)) {
-        // Whole hundredths: a month's normal rain to the nearest hundredth, shared out over its days.
+    temperature(climate_fields()[0], &DayNormal::high);
+    temperature(climate_fields()[1], &DayNormal::low);
+    const ClimateField& rain = climate_fields()[5];
+    if (all(rain.figure)) {
+        // In the steps the system shows (hundredths of an inch, tenths of a mm): each month's
+        // normal as shown, shared out over its days.
         std::array<std::int64_t, 12> totals{};
-        for (std::size_t m = 0; m < 12; ++m) totals[m] = units::show(units::Quantity::rain, *n.months[m].figures.rain, units::System::us).steps;
+        int places = 0;
+        for (std::size_t m = 0; m < 12; ++m) {
+            const units::Shown total = shown(rain, *n.months[m].figures.rain, n.system);
+            totals[m] = total.steps;
+            places = total.places;
+        }
         std::array<std::int64_t, kCalendarDays> days = total_keeping_days(totals);
-        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].rain = units::Exact{days[d], 1};
+        for (std::size_t d = 0; d < days.size(); ++d) n.days[d].rain = units::stored_of(rain.quantity, {days[d], places}, n.system);
     }
 }
 
@@ -239,10 +249,10 @@ const DayNormal& day_normal(const Normals& n, const Date& d) {
 std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d) {
     const int through = calendar_day(d.month, d.day);
     if (through < 0 || !n.days[0].rain) return std::nullopt;
-    std::int64_t total = 0;
-    for (int k = 0; k <= through; ++k) total += n.days[static_cast<std::size_t>(k)].rain->num;
-    if (d.month == 2 && d.day == 28 && !leap_year(d.year)) total += n.days[59].rain->num;
-    return units::Exact{total, 1};
+    ExactSum total;
+    for (int k = 0; k <= through; ++k) total.add(*n.days[static_cast<std::size_t>(k)].rain);
+    if (d.month == 2 && d.day == 28 && !leap_year(d.year)) total.add(*n.days[59].rain);
+    return total.total();
 }
 
 MonthNormal year_normal(const Normals& n) {

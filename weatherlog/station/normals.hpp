@@ -83,8 +83,10 @@ struct MonthNormal {
 
 struct DayNormal {
     MonthDay date;
-    std::optional<units::Exact> high, low;  // degrees F, to a thousandth
-    std::optional<units::Exact> rain;       // whole hundredths; a month's days add up to its normal
+    std::optional<units::Exact> high, low;  // degrees F, to a millionth
+    // Hundredths of an inch, each day a whole number of the steps its system shows (hundredths
+    // of an inch, tenths of a mm); a month's days as shown add up to its normal as shown.
+    std::optional<units::Exact> rain;
 };
 
 struct Normals {
@@ -118,9 +120,9 @@ void each_day_count(const MonthNormal& m, units::System system, F f) {
 
 // The daily normals of a real day of any year.
 const DayNormal& day_normal(const Normals& n, const Date& d);
-// The normal rain from 1 January through the day, in hundredths: the running total of the daily
+// The normal rain from 1 January through the day: the running total of the daily
 // normals, with 29 February's on the 28th in a common year, so that each month's end reaches the
-// sum of the months' normals; nothing without daily rain normals.
+// sum of the months' normals as shown; nothing without daily rain normals.
 std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d);
 
 // The year's normal (month 0; years the fewest of its months'): for each figure the sum (degree

@@ -156,7 +156,12 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         std::int32_t snow = hundredths(w.snow).value_or(Observation::kNone);
         std::int32_t bar = hundredths(w.bar).value_or(Observation::kNone);
         bool left_out = false;
+        // A barometer left at 0.00 was not read (the prompt's way of skipping it): no figure and
+        // no warning, as for a reading stored as not taken.
+        bool bar_unread = w.bar == 0.0f;
+        if (bar_unread) bar = Observation::kNone;
         for (const ValueProblem& p : value_problems(w)) {
+            if (bar_unread && p.column == "barometer") continue;
             std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
             if (amount) *amount = Observation::kNone;
             else left_out = true;
