@@ -63,12 +63,40 @@ bool hash_days(Hasher& h, const station::Station& s, int year, int first, int la
     return true;
 }
 
+void exact(Hasher& h, const std::optional<units::Exact>& v) {
+    h.value(std::uint8_t{v.has_value()});
+    if (v) h.value(v->num), h.value(v->den);
+}
+
+// The normals and daily records that the charts and departures of months first..last show: the
+// period, each month's normal figures and the daily normals and records of its calendar days.
+void hash_climate(Hasher& h, const station::Normals& n, const station::DailyRecords& daily, int first, int last) {
+    h.value(n.choice.period ? n.choice.period->first : 0);
+    h.value(n.choice.period ? n.choice.period->last : 0);
+    for (int month = first; month <= last; ++month) {
+        const station::MonthNormal& m = n.month(month);
+        h.value(m.years);
+        for (const station::ClimateField& f : station::climate_fields()) exact(h, m.figures.*f.figure);
+        for (int day = 1; day <= station::calendar_month_days(month); ++day) {
+            const station::DayNormal& d = n.days[static_cast<std::size_t>(station::calendar_day(month, day))];
+            exact(h, d.high), exact(h, d.low), exact(h, d.rain);
+            const station::Records* r = daily.of(month, day);
+            for (const station::RecordKind* k : station::daily_record_kinds()) {
+                const std::optional<station::HeldRecord> held = station::held(*r, *k);
+                exact(h, held ? std::optional(held->value) : std::nullopt);
+                h.value(held ? held->year : 0), h.value(held && held->date ? held->date->day : 0);
+                h.value(held ? held->ties : 0);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Both keys take SiteContext apart by a binding that names each of its members: a member added
 // there (a page input) stops the build here until the keys take it in too.
 std::string PageSources::year_key(int year) {
-    const auto& [station, name, units, settings, months, years, records] = c_;
+    const auto& [station, name, units, settings, months, years, records, normals, daily] = c_;
     (void)months;    // a year page links to its months, which its days show
     (void)settings;  // the station's place is on the index only
     Hasher h;
@@ -94,11 +122,12 @@ std::string PageSources::year_key(int year) {
     };
     set_in_year(records.all);
     for (const station::Records& r : records.months) set_in_year(r);
+    hash_climate(h, normals, daily, 1, 12);
     return h.hex();
 }
 
 std::string PageSources::month_key(YearMonth m) {
-    const auto& [station, name, units, settings, months, years, records] = c_;
+    const auto& [station, name, units, settings, months, years, records, normals, daily] = c_;
     (void)years, (void)records;  // a month page shows neither other years nor the records
     (void)settings;              // the station's place is on the index only
     Hasher h;
@@ -113,6 +142,7 @@ std::string PageSources::month_key(YearMonth m) {
     const YearMonth next = at != months.end() && at + 1 != months.end() ? *(at + 1) : none;
     for (const YearMonth& n : {prev, next}) h.value(n.year), h.value(n.month);
     if (!hash_days(h, station, m.year, m.month, m.month)) return {};
+    hash_climate(h, normals, daily, m.month, m.month);
     return h.hex();
 }
 

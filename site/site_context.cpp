@@ -6,7 +6,13 @@
 namespace nimbo {
 
 SiteContext::SiteContext(const station::Station& s, std::string station_name, units::System u, station::StationSettings set)
-    : station(s), name(std::move(station_name)), units(u), settings(std::move(set)), records(station::station_records(s)) {
+    : station(s),
+      name(std::move(station_name)),
+      units(u),
+      settings(std::move(set)),
+      records(station::station_records(s)),
+      normals(station::station_normals(s, station::choose_normals_period(s, std::nullopt, settings.normals), u)),
+      daily(station::daily_records(s)) {
     auto first = s.first_year(), last = s.last_year();
     if (!first) return;
     for (int year = *first; year <= *last; ++year) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/month/units.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station_settings.hpp"
@@ -28,6 +29,8 @@ struct SiteContext {
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
+    station::Normals normals;         // in units, over the period the settings or the station's years choose
+    station::DailyRecords daily;      // each calendar day's records, for the charts' record range
 
     SiteContext(const station::Station& s, std::string station_name, units::System units = units::System::us,
                 station::StationSettings settings = {});

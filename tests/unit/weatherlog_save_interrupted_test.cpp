@@ -82,6 +82,51 @@ TEST_F(SaveInterrupted, KilledSavesInPlaceLeaveOnlyTheMonthOnceOneSaveSucceeds) 
     EXPECT_EQ(read("other"), second);
 }
 
+// The month's own flush, the second of a save in place (the first is its copy's), fails or is
+// where the save is killed.
+int flushes = 0;
+int month_flush_fails(int fd) {
+    if (++flushes < 2) return ::fsync(fd);
+    errno = EIO;
+    return -1;
+}
+int killed_at_month_flush(int fd) {
+    if (++flushes >= 2) ::raise(SIGKILL);
+    return ::fsync(fd);
+}
+
+// A killed save left the month torn beside its complete copy: a later save in place that fails
+// or is killed keeps that copy rather than a copy of the torn month, and a failed one puts the
+// month back as it was.
+TEST_F(SaveInterrupted, ACompleteCopyOutlivesSavesThatDoNotSucceed) {
+    Bytes torn = second;
+    std::copy(first.begin() + 4096, first.end(), torn.begin() + 4096);
+    for (bool killed : {false, true}) {
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+        write("march", torn);
+        ASSERT_EQ(::link("march", "other"), 0);
+        write(".march.nimbolarium-backup", first);
+        flushes = 0;
+        if (killed) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                file_ops = with(&FileOps::fsync, killed_at_month_flush);
+                save_file("march", second);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed where it flushes the month";
+        } else {
+            file_ops = with(&FileOps::fsync, month_flush_fails);
+            EXPECT_EQ(save_file("march", second), SaveResult::CantWrite);
+            file_ops = system_file_ops();
+            EXPECT_TRUE(read("march") == torn) << "the month is not put back";
+        }
+        EXPECT_TRUE(read(".march.nimbolarium-backup") == first) << (killed ? "killed" : "failed") << ": the copy is gone or torn";
+    }
+}
+
 TEST_F(SaveInterrupted, TwoProgramsSavingOneLinkedMonthTakeTurns) {
     write("march", first);
     ASSERT_EQ(::link("march", "other"), 0);

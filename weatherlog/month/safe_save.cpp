@@ -119,8 +119,12 @@ SaveResult failed(SaveReport& r, int error) {
 // Writes over the old file itself, keeping its inode, links and owner. The old content is first
 // copied under the partial name, flushed and only then given the backup's name; the backup puts
 // it back if anything fails, and stays only when even that fails, as the one complete old version.
+// A backup a killed save left is kept as it is until a save succeeds: the file beside it may be
+// torn, so this save's copy of it stays under the partial name and goes when the save ends.
 SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, SaveReport& r) {
     const std::string partial = beside(t.path, "partial"), backup = beside(t.path, "backup");
+    struct stat kept;
+    const bool had_backup = ::lstat(backup.c_str(), &kept) == 0 && S_ISREG(kept.st_mode);
     int old = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (old < 0) return failed(r, errno);
     int copy = file_ops.create(AT_FDCWD, partial.c_str());
@@ -132,7 +136,7 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
     bool copied = copy_file(old, copy, file_ops.write) && file_ops.fsync(copy) == 0;
     int e = errno;
     ::close(old);
-    if (copied && file_ops.rename(AT_FDCWD, partial.c_str(), backup.c_str()) != 0) copied = false, e = errno;
+    if (copied && !had_backup && file_ops.rename(AT_FDCWD, partial.c_str(), backup.c_str()) != 0) copied = false, e = errno;
     if (!copied) {
         ::close(copy);
         ::unlink(partial.c_str());
@@ -152,7 +156,8 @@ SaveResult save_in_place(const Target& t, std::span<const std::uint8_t> bytes, S
     }
     ::close(copy);
     if (keep_copy) r.kept_backup = backup;
-    else ::unlink(backup.c_str());
+    if (had_backup) ::unlink(partial.c_str());
+    if (ok || (!had_backup && !keep_copy)) ::unlink(backup.c_str());
     sync_directory(t.dir);
     return ok ? SaveResult::Stored : failed(r, e);
 }

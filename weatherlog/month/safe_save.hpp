@@ -14,7 +14,8 @@
 //                               by a killed save, removed by the next save of the month
 //   .NAME.nimbolarium-backup    that copy once complete and flushed; left when a save in place was
 //                               killed or could not put the old content back, removed by the next
-//                               save of the month that succeeds
+//                               save of the month that succeeds (a save in place that finds one
+//                               keeps it, and its own copy under the partial name)
 // Saves of an existing file hold an exclusive lock (flock) on it while they work, so that two
 // programs saving one month in place take turns.
 #pragma once
