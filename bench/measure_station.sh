@@ -28,7 +28,7 @@ make_station() {
                     print header > f
                     for (d = 1 + int(p * n / parts); d <= int((p + 1) * n / parts); d++)
                         printf "%02d/%02d/%02d,%d,%d,30.%02d,Steady,NW,%d,Cirrus,%d,0.%02d,%d,%d,day %d\n",
-                            m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 40, d, d % 20,
+                            m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 30, d, d % 20,
                             (d * 9) % 100, (d * 13 + m) % 60, d % 3 == 0, 40 + d, d > f
                     close(f)
                 }
