@@ -86,15 +86,18 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
 
 }  // namespace
 
-std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
-    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month, c.units);
+std::string month_page(const MonthPageInputs& in) {
+    const station::Station& s = *in.days.station;
+    const YearMonth ym = in.month;
+    const MonthDays days = month_days(s, ym);
+    const station::MonthSummary m = station::month_summary(s, ym.year, ym.month, in.units);
     Html main;
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
     main += "<h2 id=\"summary\">Summary</h2>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
-    for (const SummaryFigure& f : summary_figures(c.units)) {
+    for (const SummaryFigure& f : summary_figures(in.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
@@ -108,18 +111,17 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     using station::ChartKind;
     for (auto [kind, id] : {std::pair{ChartKind::high, "high"}, {ChartKind::low, "low"}, {ChartKind::humidity, "humidity"},
                             {ChartKind::rain, "rain"}, {ChartKind::snow, "snow"}})
-        main += series_figure(station::month_series(c.station, ym.year, ym.month, kind, c.units),
-                              station::chart_places(kind, false, c.units), id);
+        main += series_figure(station::month_series(s, ym.year, ym.month, kind, in.units),
+                              station::chart_places(kind, false, in.units), id);
 
-    auto at = std::find(c.months.begin(), c.months.end(), ym);
     PageLink prev, next;
     auto title_of = [](YearMonth x) { return station::month_name(x.month) + " " + station::period_text(x.year); };
-    if (at != c.months.end() && at != c.months.begin()) prev = {"../" + month_path(*(at - 1)), title_of(*(at - 1))};
-    if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
+    if (in.prev != YearMonth{}) prev = {"../" + month_path(in.prev), title_of(in.prev)};
+    if (in.next != YearMonth{}) next = {"../" + month_path(in.next), title_of(in.next)};
     const std::string title = title_of(ym);
     const Html year = html_escaped("The year " + station::period_text(ym.year));
     const Html up = "<p>" + link("../" + year_path(ym.year), year) + "</p>\n";
-    return page_html(PageFrame{"../", c.name, title, prev, next, units_note(c)}, up + main);
+    return page_html(PageFrame{"../", in.name, title, prev, next, units_note(in.units)}, up + main);
 }
 
 }  // namespace nimbo
