@@ -311,6 +311,13 @@ TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
     });
 }
 
+// A change of one member of a page's inputs (other: a station whose day differs).
+template <class Inputs>
+struct Change {
+    const char* what;
+    void (*change)(Inputs&, const station::Station& other);
+};
+
 // Every input a page maker is given is in its page's key, each member as it is.
 TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
     station::Station s, other;
@@ -323,10 +330,15 @@ TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
     const MonthPageInputs month = month_inputs(c, {2026, 1});
     const YearPageInputs year = year_inputs(c, 2026);
     ASSERT_FALSE(year.records.empty());
-    const struct {
-        const char* what;
-        void (*change)(MonthPageInputs&, const station::Station&);
-    } months[] = {
+    // Each change of a row makes another key than base's.
+    auto each_changes = [&](const auto& base, const auto& rows) {
+        for (const auto& row : rows) {
+            auto in = base;
+            row.change(in, other);
+            EXPECT_NE(page_key(in, "8.0 build aa"), page_key(base, "8.0 build aa")) << row.what;
+        }
+    };
+    const Change<MonthPageInputs> months[] = {
         {"name", [](MonthPageInputs& in, const station::Station&) { in.name += "!"; }},
         {"units", [](MonthPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
         {"month", [](MonthPageInputs& in, const station::Station&) { in.month.month = 2; }},
@@ -334,15 +346,8 @@ TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
         {"next", [](MonthPageInputs& in, const station::Station&) { in.next = {2026, 2}; }},
         {"days", [](MonthPageInputs& in, const station::Station& o) { in.days.station = &o; }},
     };
-    for (const auto& row : months) {
-        MonthPageInputs in = month;
-        row.change(in, other);
-        EXPECT_NE(page_key(in, "8.0 build aa"), page_key(month, "8.0 build aa")) << row.what;
-    }
-    const struct {
-        const char* what;
-        void (*change)(YearPageInputs&, const station::Station&);
-    } years[] = {
+    each_changes(month, months);
+    const Change<YearPageInputs> years[] = {
         {"name", [](YearPageInputs& in, const station::Station&) { in.name += "!"; }},
         {"units", [](YearPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
         {"prev", [](YearPageInputs& in, const station::Station&) { in.prev = 2025; }},
@@ -353,11 +358,7 @@ TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
         {"a record's day", [](YearPageInputs& in, const station::Station&) { in.records[0].date.reset(); }},
         {"what a record is of", [](YearPageInputs& in, const station::Station&) { in.record_of[0] += "!"; }},
     };
-    for (const auto& row : years) {
-        YearPageInputs in = year;
-        row.change(in, other);
-        EXPECT_NE(page_key(in, "8.0 build aa"), page_key(year, "8.0 build aa")) << row.what;
-    }
+    each_changes(year, years);
 }
 
 // A page input added to a page's inputs (here, beside the month's, a normal the page shows) is
