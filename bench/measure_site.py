@@ -63,10 +63,20 @@ def main():
             t, said_changed = timed(prog, station, out)
             changed.append(t)
         size = sum(os.path.getsize(os.path.join(t, n)) for t, _, ns in os.walk(out) for n in ns)
+        sizes = {os.path.relpath(os.path.join(t, n), out): os.path.getsize(os.path.join(t, n))
+                 for t, _, ns in os.walk(out) for n in ns if n.endswith('.html')}
+        month_pages = [v for k, v in sizes.items() if not k.endswith('index.html') and '/' in k]
+        year_pages = [v for k, v in sizes.items() if k.endswith('/index.html')]
         ms = lambda v: '%.0f ms' % (statistics.median(v) * 1000)
         print('1,200 month files, %d runs each (median), site of %.0f MB:' % (runs, size / 1e6))
         print('  full build:              %s   (%s; aim: at most 2 s)' % (ms(full), said))
         print('  re-run, nothing changed: %s   (%s)' % (ms(again), said_again))
+        kb = lambda v: '%.1f KB' % (v / 1000)
+        print('  month pages: largest %s, median %s (aim: at most 40 KB)'
+              % (kb(max(month_pages)), kb(statistics.median(month_pages))))
+        print('  year pages:  largest %s, median %s (aim: at most 120 KB)'
+              % (kb(max(year_pages)), kb(statistics.median(year_pages))))
+        print('  whole site:  %.1f MB (aim: at most 58 MB)' % (size / 1e6))
         print('  re-run, one month changed: %s (%s; %.1f %% of the full build, aim: at most 10 %%)'
               % (ms(changed), said_changed, 100 * statistics.median(changed) / statistics.median(full)))
     finally:

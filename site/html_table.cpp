@@ -41,8 +41,10 @@ void HtmlTable::open_cell() {
     if (c.number) out_ += "<td class=\"n\" data-key=\"";
     else out_ += "<td data-key=\"";
     out_.text(c.key);
-    out_ += "\" data-label=\"";
-    out_.text(c.head);
+    if (labels_) {
+        out_ += "\" data-label=\"";
+        out_.text(c.head);
+    }
     out_ += "\">";
 }
 

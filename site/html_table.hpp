@@ -38,6 +38,8 @@ public:
     // A cell for a row without figures, across the other columns.
     void blank_row_cell(std::string_view text);
     void close();
+    // Cells without their column's head as a label, for a table that never folds into cards.
+    void without_labels() { labels_ = false; }
 
 private:
     void open_cell();
@@ -45,6 +47,7 @@ private:
     std::vector<Column> cols_;
     std::size_t next_ = 0;
     bool in_row_ = false;
+    bool labels_ = true;
 };
 
 // "2026-12-08" as <time> markup.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "site/html_table.hpp"
+#include "site/departure_html.hpp"
 #include "site/html_text.hpp"
 #include "site/page.hpp"
 #include "site/records_rows.hpp"
@@ -44,12 +45,20 @@ std::string index_page(const SiteContext& c) {
     Html main;
     place(main, c);
     const auto figures = summary_figures(c.units, {"records", "mean", "highest", "lowest", "rain", "snow"});
-    HtmlTable t(main, "years fold", "The station's years", "Year", columns_of(figures));
+    std::vector<Column> cols = columns_of(figures);
+    const bool normals = c.normals.month(1).figures.mean.has_value() || c.normals.month(7).figures.mean.has_value();
+    if (normals) cols.insert(cols.begin() + 2, {"mean_departure", "Mean from normal"}), cols.push_back({"rain_departure", "Rain from normal"});
+    HtmlTable t(main, "years fold", "The station's years", "Year", cols);
     for (int year : c.years) {
         const station::YearSummary y = station::year_summary(c.station, year, c.units);
+        const station::Comparison against = station::compare_year(y.summary, c.normals);
         const std::string period = station::period_text(year);
         t.row(link(year_path(year), html_escaped(period)), {{"data-period", period}});
-        for (const auto& f : figures) t.cell(f.html(y.summary));
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            t.cell(figures[k].html(y.summary));
+            if (normals && figures[k].column.key == "mean") t.cell(departure_html(against, *climate_field("mean")));
+        }
+        if (normals) t.cell(departure_html(against, *climate_field("rain")));
     }
     t.close();
     if (!c.months.empty()) {

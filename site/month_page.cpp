@@ -1,17 +1,17 @@
-// A month's page: the summary with the monthly report's extremes, the day table and the five charts
-// of the chart menu for the calendar month.
+// A month's page: the summary with the monthly report's extremes, the month against its
+// normals, the day table and the month's charts.
 #include <algorithm>
 #include <span>
 
 #include "site/html_table.hpp"
 #include "site/html_text.hpp"
 #include "site/page.hpp"
-#include "site/series_svg.hpp"
+#include "site/climate_charts.hpp"
+#include "site/departure_html.hpp"
 #include "site/site_pages.hpp"
 #include "site/summary_figures.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/report.hpp"
-#include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo {
@@ -67,6 +67,8 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
     cols.push_back({"cloud", "Cloud", false});
     cols.push_back({"comment", "Comment", false});
     HtmlTable t(out, "days", "Each day", "Day", cols);
+    // On a phone a compact list under one row of heads.
+    t.without_labels();
     for (const station::DayRow& d : m.days) {
         const std::string iso = station::iso_date(d.date);
         t.row({"<time datetime=\"", html_escaped(iso), "\">", d.date.day, "</time>"}, {{"data-date", iso}});
@@ -103,16 +105,16 @@ std::string month_page(const MonthPageInputs& in) {
     }
     report_extremes(figures, m, days, m.summary.system);
     figures.close();
+    normals_table(main, station::compare_month(m.summary, *in.normals, ym.month), "The month");
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
-    using station::ChartKind;
-    for (auto [kind, id] : {std::pair{ChartKind::high, "high"}, {ChartKind::low, "low"}, {ChartKind::humidity, "humidity"},
-                            {ChartKind::rain, "rain"}, {ChartKind::snow, "snow"}})
-        main += series_figure(station::month_series(s, ym.year, ym.month, kind, in.units),
-                              station::chart_places(kind, false, in.units), id);
+    const PageClimate climate = climate_of(in);
+    main += no_normals_note(climate);
+    main += month_range_chart(climate, m);
+    main += month_rain_chart(climate, m);
 
     PageLink prev, next;
     auto title_of = [](YearMonth x) { return station::month_name(x.month) + " " + station::period_text(x.year); };

@@ -5,6 +5,8 @@
 #include <xxhash.h>
 
 #include "weatherlog/month/month_file.hpp"
+#include "weatherlog/station/calendar_day.hpp"
+#include "weatherlog/station/records.hpp"
 
 namespace nimbo {
 
@@ -39,6 +41,19 @@ void add_to_key(KeyHasher& h, const StationDays& d) {
             std::array<std::uint8_t, kSlotBytes> stored;
             encode_slot(*w, stored);
             h.bytes(stored.data(), stored.size());
+        }
+}
+
+void add_to_key(KeyHasher& h, const DailyRecordsOf& d) {
+    h.value(d.first), h.value(d.last);
+    if (!d.daily) {
+        h.unknown = true;
+        return;
+    }
+    for (int month = d.first; month <= d.last; ++month)
+        for (int day = 1; day <= station::calendar_month_days(month); ++day) {
+            const station::Records* r = d.daily->of(month, day);
+            for (const station::RecordKind* k : station::daily_record_kinds()) key_parts::add(h, station::held(*r, *k));
         }
 }
 

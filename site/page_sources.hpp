@@ -43,6 +43,8 @@ private:
 // every field a page may show or a figure may use is in the key (how a record becomes figures is
 // the program's, in its identity).
 void add_to_key(KeyHasher& h, const StationDays& d);
+// Each calendar day's records of the months, as the records text gives them.
+void add_to_key(KeyHasher& h, const DailyRecordsOf& d);
 
 namespace key_parts {
 
@@ -64,6 +66,11 @@ template <class T>
 constexpr bool is_optional<std::optional<T>> = true;
 
 template <class T>
+constexpr bool is_whole = false;
+template <class T>
+constexpr bool is_whole<Whole<T>> = true;
+
+template <class T>
 void add(KeyHasher& h, const T& v);
 
 // Each member of the aggregate v in order. A wrong count does not compile (the binding must name
@@ -71,7 +78,7 @@ void add(KeyHasher& h, const T& v);
 template <class T>
 void add_members(KeyHasher& h, const T& v) {
     constexpr std::size_t n = members<T>();
-    static_assert(n <= 10, "an inputs value of more than ten members: take more in here");
+    static_assert(n <= 12, "an inputs value of more than twelve members: take more in here");
     auto each = [&h](const auto&... m) { (add(h, m), ...); };
     if constexpr (n == 1) { const auto& [a] = v; each(a); }
     else if constexpr (n == 2) { const auto& [a, b] = v; each(a, b); }
@@ -83,12 +90,20 @@ void add_members(KeyHasher& h, const T& v) {
     else if constexpr (n == 8) { const auto& [a, b, c, d, e, f, g, i] = v; each(a, b, c, d, e, f, g, i); }
     else if constexpr (n == 9) { const auto& [a, b, c, d, e, f, g, i, j] = v; each(a, b, c, d, e, f, g, i, j); }
     else if constexpr (n == 10) { const auto& [a, b, c, d, e, f, g, i, j, k] = v; each(a, b, c, d, e, f, g, i, j, k); }
+    else if constexpr (n == 11) { const auto& [a, b, c, d, e, f, g, i, j, k, l] = v; each(a, b, c, d, e, f, g, i, j, k, l); }
+    else if constexpr (n == 12) {
+        const auto& [a, b, c, d, e, f, g, i, j, k, l, o] = v;
+        each(a, b, c, d, e, f, g, i, j, k, l, o);
+    }
 }
 
 template <class T>
 void add(KeyHasher& h, const T& v) {
     if constexpr (requires { add_to_key(h, v); }) add_to_key(h, v);  // a source with its own way
-    else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) h.value(v);
+    else if constexpr (is_whole<T>) {
+        h.value(v.value != nullptr);
+        if (v.value) add(h, *v);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) h.value(v);
     else if constexpr (std::same_as<T, const char*>) {
         h.value(v != nullptr);
         if (v) h.text(v);

@@ -9,7 +9,13 @@
 namespace nimbo {
 
 SiteContext::SiteContext(const station::Station& s, std::string station_name, units::System u, station::StationSettings set)
-    : station(s), name(std::move(station_name)), units(u), settings(std::move(set)), records(station::station_records(s)) {
+    : station(s),
+      name(std::move(station_name)),
+      units(u),
+      settings(std::move(set)),
+      records(station::station_records(s)),
+      normals(station::station_normals(s, station::choose_normals_period(s, std::nullopt, settings.normals), u)),
+      daily(station::daily_records(s)) {
     auto first = s.first_year(), last = s.last_year();
     if (!first) return;
     for (int year = *first; year <= *last; ++year) {
@@ -34,7 +40,7 @@ std::pair<T, T> around(const std::vector<T>& list, const T& x) {
 }  // namespace
 
 MonthPageInputs month_inputs(const SiteContext& c, YearMonth m) {
-    MonthPageInputs in{c.name, c.units, m, {}, {}, {&c.station, m.year, m.month, m.month}};
+    MonthPageInputs in{c.name, c.units, m, {}, {}, {&c.station, m.year, m.month, m.month}, {&c.normals}, {&c.daily, m.month, m.month}};
     std::tie(in.prev, in.next) = around(c.months, m);
     return in;
 }
@@ -57,6 +63,8 @@ YearPageInputs year_inputs(const SiteContext& c, int year) {
     };
     take(c.records.all, "All time");
     for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + station::month_name(m));
+    in.normals = {&c.normals};
+    in.daily = {&c.daily, 1, 12};
     return in;
 }
 

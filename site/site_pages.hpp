@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "site/records_rows.hpp"
+#include "weatherlog/station/normals.hpp"
 #include "weatherlog/month/units.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station_settings.hpp"
@@ -29,6 +30,8 @@ struct SiteContext {
     std::vector<YearMonth> months;    // with a record, in calendar order
     std::vector<int> years;           // with a record, in order
     station::StationRecords records;
+    station::Normals normals;         // in units, over the period the settings or the station's years choose
+    station::DailyRecords daily;      // each calendar day's records, for the charts' record range
 
     SiteContext(const station::Station& s, std::string station_name, units::System units = units::System::us,
                 station::StationSettings settings = {});
@@ -45,6 +48,19 @@ struct StationDays {
     int year = 0, first = 1, last = 12;
 };
 
+// A source a page reads whole, shared between pages: in the key as the value it points to.
+template <class T>
+struct Whole {
+    const T* value = nullptr;
+    const T& operator*() const { return *value; }
+};
+
+// Each calendar day's records, as a page reads them: those of the days of the months first..last.
+struct DailyRecordsOf {
+    const station::DailyRecords* daily = nullptr;
+    int first = 1, last = 12;
+};
+
 // Everything a month's or a year's page is made from: its maker reads these and nothing else,
 // and the page's key is a hash over the whole value, member by member (site/page_sources.hpp),
 // so that an input added here is in the key with no other edit. A member of a type the key
@@ -54,6 +70,8 @@ struct MonthPageInputs {
     units::System units{};        // every figure, unit label and chart in these
     YearMonth month, prev, next;  // the months before and after with a record; {} for none
     StationDays days;             // the month's
+    Whole<station::Normals> normals;  // whole: the month's rain runs on from January's normals
+    DailyRecordsOf daily;             // the month's calendar days'
 };
 
 struct YearPageInputs {
@@ -64,6 +82,8 @@ struct YearPageInputs {
     StationDays days;                   // the year's
     std::vector<RecordRow> records;     // the records set in the year, in the records' order,
     std::vector<std::string> record_of; // and what each is the record of ("All time", "Every July")
+    Whole<station::Normals> normals;
+    DailyRecordsOf daily;               // the year's calendar days'
 };
 
 MonthPageInputs month_inputs(const SiteContext& c, YearMonth m);

@@ -1,15 +1,16 @@
 // A year's page: its months' summaries and the year's in two tables (temperature; rain and
-// snow), the charts of the monthly means and totals, the records set in it and its months.
+// snow), the year against its normals,
+// the charts of its days and months against them, the records set in it and its months.
 #include <algorithm>
 
 #include "site/html_table.hpp"
 #include "site/html_text.hpp"
 #include "site/page.hpp"
 #include "site/records_rows.hpp"
-#include "site/series_svg.hpp"
+#include "site/climate_charts.hpp"
+#include "site/departure_html.hpp"
 #include "site/site_pages.hpp"
 #include "site/summary_figures.hpp"
-#include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/summary.hpp"
 
 namespace nimbo {
@@ -33,6 +34,27 @@ void summary_table(Html& out, const station::YearSummary& y, const YearPageInput
     }
     t.row(Html("The year"), {{"data-period", station::period_text(y.year)}, {"class", "total"}});
     for (const auto& f : figures) t.cell(f.html(y.summary));
+    t.close();
+}
+
+// Each month's departures from its normals, where it has them.
+void departures_table(Html& out, const station::YearSummary& y, const station::YearComparison& against) {
+    static constexpr std::string_view kKeys[] = {"mean_high", "mean_low", "mean", "rain", "snow"};
+    bool any = false;
+    for (const station::Comparison& m : against.months)
+        for (std::string_view k : kKeys) any = any || station::departure(m, *climate_field(k)).has_value();
+    if (!any) return;
+    std::vector<Column> cols;
+    for (const SummaryFigure& f : summary_figures(against.year.system, {kKeys[0], kKeys[1], kKeys[2], kKeys[3], kKeys[4]}))
+        cols.push_back({f.column.key, f.column.head});
+    HtmlTable t(out, "year fold", "Departures from normal by month", "Month", cols);
+    for (std::size_t k = 0; k < 12; ++k) {
+        const int month = y.months[k].month;
+        t.row(html_escaped(station::month_name(month)), {{"data-period", station::period_text(y.year, month)}});
+        for (std::string_view key : kKeys) t.cell(departure_html(against.months[k], *climate_field(key)));
+    }
+    t.row(Html("The year"), {{"data-period", station::period_text(y.year)}, {"class", "total"}});
+    for (std::string_view key : kKeys) t.cell(departure_html(against.year, *climate_field(key)));
     t.close();
 }
 
@@ -73,11 +95,19 @@ std::string year_page(const YearPageInputs& in) {
     main += "<h2 id=\"precipitation\">Rain and snow</h2>\n";
     summary_table(main, y, in, "Rain and snow by month", rain);
 
+    const station::YearComparison against = station::compare_year(y, *in.normals);
+    normals_table(main, against.year, "The year");
+    departures_table(main, y, against);
+
     main += "<h2 id=\"charts\">Charts</h2>\n";
-    using station::ChartKind;
-    for (auto [kind, id] : {std::pair{ChartKind::high, "high"}, {ChartKind::low, "low"}, {ChartKind::rain, "rain"},
-                            {ChartKind::snow, "snow"}})
-        main += series_figure(station::year_series(s, year, kind, in.units), station::chart_places(kind, true, in.units), id);
+    const PageClimate climate = climate_of(in);
+    main += no_normals_note(climate);
+    std::vector<station::MonthSummary> months;
+    for (int m = 1; m <= 12; ++m) months.push_back(station::month_summary(s, year, m, in.units));
+    main += year_range_chart(climate, year, months);
+    main += year_rain_chart(climate, year, months);
+    main += year_means_chart(climate, y);
+    main += year_month_rain_chart(climate, y);
 
     records_set(main, in);
 

@@ -13,47 +13,18 @@ dir=$(mktemp -d)
 on_exit 'rm -rf "$dir"'
 
 station_year "$dir/station" "$prog"
-printf '*decTerminalID: vt340\n' >"$dir/resources"
-printf 'cd "%s/station"\n"%s" chart 2026\necho $? >"%s/status"\n' "$dir" "$prog" "$dir" >"$dir/run.sh"
-
-x_start 800 500
-XENVIRONMENT="$dir/resources" x_xterm 80 25 bash "$dir/run.sh"
-shot=$dir/shot.xwd
 cyan=84,255,255  # the columns' colour as xterm shows the picture's colour register
-chart_shown() { at_least "$(x_share "$1" "$cyan")" 0.01; }
-settled() {
-    sleep 0.5
-    x_shot "$dir/again.xwd"
-    [ "$(x_changed "$1" "$dir/again.xwd")" = 0 ]
-}
-x_wait_shot "$shot" chart_shown || fail "timed out waiting for the chart"
-x_wait_shot "$shot" settled || fail "timed out waiting for the chart drawn whole"
+x_chart_shot "$dir/shot.xwd" "$cyan" 0.01 "$dir/station" "$dir/status" "$prog" chart 2026
 
-# The columns: runs of pixel columns holding the chart's colour, with the top and bottom row of
-# the colour in each run's middle.
-size=$(convert "xwd:$shot" -format '%w %h' info:)
-convert "xwd:$shot" -fill black +opaque "rgb($cyan)" -fill white -opaque "rgb($cyan)" -depth 8 gray:"$dir/mask"
-python3 - "$dir/mask" $size "${STATION_HIGHS[*]}" <<'PY' || fail "the columns do not show the months' means"
+# The columns, each with the top and bottom row of the colour in its middle.
+x_columns "$dir/shot.xwd" "$cyan" >"$dir/columns"
+python3 - "$dir/columns" "${STATION_HIGHS[*]}" <<'PY' || fail "the columns do not show the months' means"
 import sys
-data = open(sys.argv[1], "rb").read()
-w, h = int(sys.argv[2]), int(sys.argv[3])
-highs = [int(v) for v in sys.argv[4].split()]
-lit = lambda x, y: data[y * w + x] > 127
-xs = [x for x in range(w) if any(lit(x, y) for y in range(h))]
-runs = []
-for x in xs:
-    if runs and x == runs[-1][1] + 1:
-        runs[-1][1] = x
-    else:
-        runs.append([x, x])
+cols = [tuple(int(v) for v in line.split()) for line in open(sys.argv[1])]
+highs = [int(v) for v in sys.argv[2].split()]
 problems = []
-if len(runs) != len(highs):
-    sys.exit(f"{len(runs)} columns, not {len(highs)}: {runs}")
-cols = []
-for first, last in runs:
-    mid = (first + last) // 2
-    ys = [y for y in range(h) if lit(mid, y)]
-    cols.append((first, min(ys), max(ys)))
+if len(cols) != len(highs):
+    sys.exit(f"{len(cols)} columns, not {len(highs)}: {cols}")
 zero = max(bottom for (_, _, bottom), v in zip(cols, highs) if v > 0)
 unit = (zero - cols[highs.index(max(highs))][1] + 1) / max(highs)  # pixels a degree
 for (x, top, bottom), v in zip(cols, highs):
@@ -73,10 +44,5 @@ if problems:
 PY
 
 x_key x
-deadline=$((SECONDS + 30))
-until [ -s "$dir/status" ]; do
-    ((SECONDS < deadline)) || fail "a key did not end the chart"
-    sleep 0.1
-done
-[ "$(cat "$dir/status")" = 0 ] || fail "ended with status $(cat "$dir/status")"
+x_ended_well "$dir/status"
 echo ok

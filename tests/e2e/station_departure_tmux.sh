@@ -1,27 +1,13 @@
 #!/usr/bin/env bash
-# In a real terminal: a year's departures from normal in cells. Ten years of Januaries and
-# Februaries give both months normals (a mean of 30 F and 35 F); January 2021 is warmer (+10) and
-# February colder (-5), and no other month has a normal. "chart --kind departure 2021" fills the
-# pane under "Departure From Normal 2021" with January's column above the zero line, February's
-# below it and no column for the other months; a key ends it with status 0.
+# In a real terminal: a year's departures from normal in cells, of the station in
+# station_normals.bash (January 2021 +10, February -5, no other month with a normal).
+# "chart --kind departure 2021" fills the pane under "Departure From Normal 2021" with January's
+# column above the zero line, February's below it and no column for the other months; a key ends
+# it with status 0.
 source "$(dirname "$(realpath "$0")")/terminal_helpers.bash"
+source "$(dirname "$(realpath "$0")")/station_normals.bash"
 station="$WORK/station"
-mkdir -p "$station"
-month_file() {  # NAME MONTH YY HIGH LOW DAYS
-    {
-        echo "date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
-        for ((day = 1; day <= $6; day++)); do
-            printf '%s/%02d/%s,%s,%s,30.00,Steady,N,5,Clear,10,0,0,50,\n' "$2" "$day" "$3" "$4" "$5"
-        done
-    } >"$WORK/table.csv"
-    "$PROG" -C "$station" import "$WORK/table.csv" "$1" >/dev/null
-}
-for yy in 11 12 13 14 15 16 17 18 19 20; do
-    month_file "jan$yy" 01 "$yy" 40 20 31
-    month_file "feb$yy" 02 "$yy" 45 25 28
-done
-month_file jan21 01 21 50 30 5
-month_file feb21 02 21 40 20 5
+station_normals "$station" "$PROG"
 
 start_pane "cd '$station' && LANG=C.UTF-8 LC_ALL=C.UTF-8 \"\$PROG\" chart --kind departure 2021"
 go

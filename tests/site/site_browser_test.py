@@ -106,13 +106,12 @@ def check_metric(browser, station, work):
                 note: (document.querySelector('header p.units') || {}).textContent || ''})''')
             for head in heads:
                 problems.expect(head in facts['heads'], '%s in metric: no head %r in %r' % (page, head, facts['heads']))
-            problems.expect(any(t.endswith('(C)') for t in facts['titles']) and any(t.endswith('(mm)') for t in facts['titles']),
-                            '%s in metric: chart titles %r' % (page, facts['titles']))
+            problems.expect('\u00b0C' in facts['ticks'] and 'mm' in facts['ticks'],
+                            '%s in metric: the charts\' axes in %r' % (page, facts['ticks']))
             problems.expect('metric' in facts['note'], '%s in metric: the page does not say so' % page)
             if page == '2025/12.html':
-                # December's highs run from -0.6 C to 16.1 C (31 to 61 F): the axis is in C, with
-                # a tick below zero.
-                problems.expect('-2' in facts['ticks'], '%s in metric: the axis reads %r' % (page, facts['ticks'][:20]))
+                # December's lows run from -12.2 C (10 F): the axis is in C, with ticks below zero.
+                problems.expect(any(t.startswith('-') for t in facts['ticks']), '%s in metric: the axis reads %r' % (page, facts['ticks'][:20]))
         browser.load(site_url + 'index.html')
         index = browser.value('''({h1: document.querySelector('h1').textContent,
             place: (document.querySelector('p.place') || {}).textContent || ''})''')

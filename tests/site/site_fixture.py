@@ -95,3 +95,28 @@ def make_station(parent):
 def write_month(where, name, records):
     with open(os.path.join(where, name), 'wb') as f:
         f.write(month_file(records))
+
+
+def climate_station(parent, years=12, last=2021):
+    """A station of `years` whole years to `last` from a formula (a sine of the day of the year,
+    a year's offset), so that it has normals: a day's high 50 + 25 sin, its low 18 below; rain of
+    0.10 in on every fourth day of the month, none on the others. The last year's 4 July is
+    the hottest day (a record high set), its 20 January the coldest (a record low set)."""
+    import calendar
+    import datetime
+    import math
+    where = os.path.join(parent, 'climate')
+    os.makedirs(where, exist_ok=True)
+    for year in range(last - years + 1, last + 1):
+        for m in range(1, 13):
+            days = []
+            for d in range(1, calendar.monthrange(year, m)[1] + 1):
+                doy = datetime.date(year, m, d).timetuple().tm_yday
+                high = round(50 + 25 * math.sin(2 * math.pi * (doy - 105) / 365.25) + (year % 3) - 1)
+                if (year, m, d) == (last, 7, 4):
+                    high = 110
+                low = high - 18 if (year, m, d) != (last, 1, 20) else -40
+                days.append(record('%02d/%02d/%02d' % (m, d, year % 100), high, low, rain=0.1 if d % 4 == 0 else 0.0,
+                                   humidity=60))
+            write_month(where, '%04d-%02d' % (year, m), days)
+    return where

@@ -2,6 +2,7 @@
 (the same reading in JavaScript), and the checks of it against the program's JSON summaries
 and records."""
 import math
+import re
 
 SVG = '{http://www.w3.org/2000/svg}'
 
@@ -17,9 +18,15 @@ MODEL_JS = r'''(() => {
       cells: Object.fromEntries([...r.querySelectorAll('td[data-key]')].map(td => [td.getAttribute('data-key'), cell(td)]))}))}));
   const charts = [...document.querySelectorAll('svg')].map(s => ({
     title: s.querySelector('title').textContent, desc: s.querySelector('desc').textContent,
-    bars: [...s.querySelectorAll('rect.bar')].map(b => ({label: b.getAttribute('data-label'),
-      value: b.getAttribute('data-value'), height: b.getBoundingClientRect().height}))}));
-  return {tables, charts};
+    scale: s.getAttribute('data-scale'),
+    shapes: Object.fromEntries([...s.querySelectorAll('path[class], rect[class]')].map(e => [e.getAttribute('class'), null])),
+    paths: [...s.querySelectorAll('path[class]')].map(e => ({cls: e.getAttribute('class'), d: e.getAttribute('d'),
+      keys: e.getAttribute('data-keys')})),
+    rects: [...s.querySelectorAll('rect[data-date], rect[data-month]')].map(e => ({cls: e.getAttribute('class'),
+      key: e.getAttribute('data-date') || e.getAttribute('data-month'), value: e.getAttribute('data-value'),
+      y: +e.getAttribute('y'), height: +e.getAttribute('height')}))}));
+  const notes = [...document.querySelectorAll('p.nochart')].map(p => p.textContent);
+  return {tables, charts, notes};
 })()'''
 
 
@@ -46,10 +53,14 @@ def model_from_tree(root):
     charts = []
     for s in root.iter(SVG + 'svg'):
         charts.append({'title': text_of(s.find(SVG + 'title')), 'desc': text_of(s.find(SVG + 'desc')),
-                       'bars': [{'label': b.get('data-label'), 'value': b.get('data-value'),
-                                 'height': float(b.get('height'))}
-                                for b in s.iter(SVG + 'rect') if 'bar' in b.get('class', '').split()]})
-    return {'tables': tables, 'charts': charts}
+                       'scale': s.get('data-scale'),
+                       'paths': [{'cls': e.get('class'), 'd': e.get('d'), 'keys': e.get('data-keys')}
+                                 for e in s.iter(SVG + 'path') if e.get('class')],
+                       'rects': [{'cls': e.get('class'), 'key': e.get('data-date') or e.get('data-month'),
+                                  'value': e.get('data-value'), 'y': float(e.get('y')), 'height': float(e.get('height'))}
+                                 for e in s.iter(SVG + 'rect') if e.get('data-date') or e.get('data-month')]})
+    notes = [text_of(p) for p in root.iter('p') if p.get('class') == 'nochart']
+    return {'tables': tables, 'charts': charts, 'notes': notes}
 
 
 class Problems(list):
@@ -104,26 +115,60 @@ def check_figures(cells, summary, what, problems, keys=None):
 
 
 DAY_KEYS = ('high', 'low', 'mean', 'hdd', 'cdd', 'rain', 'snow', 'barometer', 'humidity', 'wind', 'speed', 'cover')
-CHART_DAY_KEYS = ('high', 'low', 'humidity', 'rain', 'snow')
 
 
-def check_bars(chart, values, what, problems):
-    """values: label -> the JSON's value (None: no record). A column for every value but zero,
-    its data-value the value, its height in proportion to it."""
-    bars = {b['label']: b for b in chart['bars']}
-    want = {k: v for k, v in values.items() if v is not None and v != 0}
-    problems.expect(set(bars) == set(want), '%s: columns for %s, values for %s' % (what, sorted(bars), sorted(want)))
-    scale = None
-    for label, v in want.items():
-        b = bars.get(label)
-        if not b:
+def scale_of(chart):
+    """The chart's value -> y in its viewBox."""
+    top, bottom, hi, lo = map(float, chart['scale'].split())
+    return lambda v: bottom - (v - lo) / (hi - lo) * (bottom - top)
+
+
+def rectangles(path):
+    """The rectangles of a path of bars, each (x, y, width, height), in the order of its keys."""
+    return [tuple(map(float, m)) for m in re.findall(r'M(-?[\d.]+),(-?[\d.]+)h(-?[\d.]+)v(-?[\d.]+)h-?[\d.]+z', path['d'])]
+
+
+def points(path):
+    """A path's points (x, y) of its M and L commands."""
+    return [tuple(map(float, m)) for m in re.findall(r'[ML](-?[\d.]+),(-?[\d.]+)', path['d'])]
+
+
+def path_of(chart, cls):
+    return next((p for p in chart['paths'] if p['cls'] == cls), None)
+
+
+def check_range_bars(chart, days, what, problems):
+    """days: date -> (low, high) of each day with a record: a bar for each, from its low to its high
+    on the chart's scale, none for a day without a record."""
+    y = scale_of(chart)
+    bars = path_of(chart, 'bar')
+    keys = bars['keys'].split() if bars else []
+    problems.expect(sorted(keys) == sorted(days), '%s: bars for %s, days %s' % (what, keys[:5], sorted(days)[:5]))
+    for key, (x, top, w, h) in zip(keys, rectangles(bars) if bars else []):
+        if key not in days:
             continue
-        problems.expect(abs(float(b['value']) - v) < 1e-6, '%s %s: column of %s, value %r' % (what, label, b['value'], v))
-        if scale is None:
-            biggest = max(want.values(), key=abs)
-            scale = bars[max(want, key=lambda k: abs(want[k]))]['height'] / abs(biggest) if biggest else 0
-        problems.expect(abs(b['height'] - abs(v) * scale) <= 1.0 + 0.01 * b['height'],
-                        '%s %s: a column %.1f high for %r' % (what, label, b['height'], v))
+        low, high = days[key]
+        want_top, want_h = y(high), y(low) - y(high)
+        if want_h < 2:
+            want_top, want_h = want_top - (2 - want_h) / 2, 2
+        problems.expect(abs(top - want_top) < 0.2 and abs(h - want_h) < 0.2,
+                        '%s %s: a bar at %.1f+%.1f for %s to %s' % (what, key, top, h, low, high))
+
+
+def check_rain_columns(chart, days, what, problems):
+    """days: date -> rain (None: no amount or no record). A column up to each day's rain, a flat
+    mark for a dry day, nothing for a day without a record: a 0 never looks like a missing day."""
+    y = scale_of(chart)
+    got = {r['key']: r for r in chart['rects']}
+    for date, rain in days.items():
+        r = got.get(date)
+        if rain is None:
+            problems.expect(r is None, '%s %s: a mark for a day without rain recorded' % (what, date))
+        elif rain == 0:
+            problems.expect(r is not None and r['cls'] == 'dry', '%s %s: a dry day without its mark' % (what, date))
+        else:
+            problems.expect(r is not None and r['cls'] == 'col' and abs(r['y'] - y(rain)) < 0.2
+                            and abs(r['y'] + r['height'] - y(0)) < 0.2, '%s %s: no column for %s' % (what, date, rain))
 
 
 def check_month(model, month_json, problems):
@@ -145,14 +190,19 @@ def check_month(model, month_json, problems):
     figures = next(t for t in model['tables'] if t['caption'] == "The month's figures")
     by_key = {r['key']: r['cells']['value'] for r in figures['rows']}
     check_figures(by_key, month_json['summary'], what, problems)
-    problems.expect(len(model['charts']) == 5, '%s: %d charts' % (what, len(model['charts'])))
-    for chart, key in zip(model['charts'], CHART_DAY_KEYS):
-        values = {str(int(d['date'][8:])): d[key] for d in month_json['days']}
-        check_bars(chart, values, '%s %s chart' % (what, key), problems)
+    charts = {c['title'].split(',')[0]: c for c in model['charts']}
+    kept = {d['date']: (d['low'], d['high']) for d in month_json['days'] if d['high'] is not None}
+    if 'Daily temperatures' in charts:
+        check_range_bars(charts['Daily temperatures'], kept, what, problems)
+    else:
+        problems.expect(not kept, '%s: no range chart' % what)
+    rain = {d['date']: d['rain'] for d in month_json['days']}
+    if 'Daily rain' in charts:
+        check_rain_columns(charts['Daily rain'], rain, what, problems)
+    else:
+        problems.expect(all(v is None for v in rain.values()), '%s: no rain chart' % what)
 
 
-YEAR_CHART_KEYS = ('mean_high', 'mean_low', 'rain', 'snow')
-MONTH_LABELS = ('Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec')
 
 
 def check_year(model, year_json, problems):
@@ -171,10 +221,16 @@ def check_year(model, year_json, problems):
         problems.expect(total is not None, '%s: no row for the year' % table['caption'])
         if total:
             check_figures(total['cells'], year_json['summary'], year_json['period'], problems, keys=set(total['cells']))
-    problems.expect(len(model['charts']) == 4, '%s: %d charts' % (year_json['period'], len(model['charts'])))
-    for chart, key in zip(model['charts'], YEAR_CHART_KEYS):
-        values = {MONTH_LABELS[i]: m[key] for i, m in enumerate(year_json['months'])}
-        check_bars(chart, values, '%s %s chart' % (year_json['period'], key), problems)
+    charts = {c['title'].split(',')[0]: c for c in model['charts']}
+    problems.expect(set(charts) == {'Daily temperatures', 'Rain through the year', 'Mean high and low by month', 'Rain by month'},
+                    '%s: charts %s' % (year_json['period'], sorted(charts)))
+    if 'Daily temperatures' in charts:
+        bars = path_of(charts['Daily temperatures'], 'bar')
+        problems.expect(bars is not None and len(bars['keys'].split()) == year_json['summary']['records'],
+                        '%s: not a bar for each day with a record' % year_json['period'])
+    if 'Mean high and low by month' in charts:
+        months = {str(int(m['period'][5:])): (m['mean_low'], m['mean_high']) for m in year_json['months'] if m['records']}
+        check_range_bars(charts['Mean high and low by month'], months, year_json['period'] + ' means', problems)
 
 
 def check_index(model, years_json, problems):

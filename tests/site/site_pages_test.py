@@ -325,14 +325,15 @@ def main():
         problems.expect(versions(out) == before, 'a re-run wrote %s' % [p for p in before if versions(out)[p] != before[p]])
         problems.expect(got.stdout == b'8 files: 0 written, 8 unchanged\n', 're-run said %r' % got.stdout)
 
-        # A new lowest low in January 2026: its page, its year's, the index and the records change.
+        # A new lowest low in January 2026: its page, its year's, the index and the records change,
+        # and 2025's page, whose chart draws each calendar day's record range.
         january = fixture.january_2026()
         january[4] = fixture.record('1/5/26', 15, -40, rain=0.01, snow=2.0, humidity=80)
         fixture.write_month(station, 'january', january)
         got = run('site', '-o', out, cwd=station)
         after = versions(out)
         changed = sorted(p for p in after if after[p] != before[p] and p != SOURCES)
-        problems.expect(changed == ['2026/01.html', '2026/index.html', 'index.html', 'records.html'],
+        problems.expect(changed == ['2025/index.html', '2026/01.html', '2026/index.html', 'index.html', 'records.html'],
                         'one changed month rewrote %s' % changed)
         check_site(station, out)
 

@@ -82,3 +82,60 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; }
 # latest one; false after 30 s.
 x_wait_shot() { WAIT_SECONDS=30 WAIT_POLL=0.1 eventually x_shot_passes "$@"; }
 x_shot_passes() { x_shot "$1" && "${@:2}" "$1"; }
+
+# A station chart as a sixel picture: runs the program with its arguments in the directory in an
+# xterm of 80 x 25 cells started as a VT340, its exit status into the file, and waits until a
+# screenshot (into shot) shows the colour "r,g,b" over at least the share given and stays still.
+# x_chart_shot SHOT COLOUR SHARE DIR STATUS PROG ARGS...
+x_chart_shot() {
+    local shot=$1 colour=$2 share=$3 dir=$4 status=$5 work
+    shift 5
+    work=$(dirname "$shot")
+    printf '*decTerminalID: vt340\n' >"$work/resources"
+    { printf 'cd %q\n' "$dir"; printf '%q ' "$@"; printf '\necho $? >%q\n' "$status"; } >"$work/run.sh"
+    x_start 800 500
+    XENVIRONMENT="$work/resources" x_xterm 80 25 bash "$work/run.sh"
+    shown() { at_least "$(x_share "$1" "$colour")" "$share"; }
+    still() {
+        sleep 0.5
+        x_shot "$work/again.xwd"
+        [ "$(x_changed "$1" "$work/again.xwd")" = 0 ]
+    }
+    x_wait_shot "$shot" shown || fail "timed out waiting for the chart"
+    x_wait_shot "$shot" still || fail "timed out waiting for the chart drawn whole"
+}
+
+# The columns of the colour "r,g,b" in a screenshot, left to right: "x top bottom" for each run of
+# pixel columns holding it, its top and bottom row those of the colour in the run's middle.
+x_columns() {
+    local shot=$1 colour=$2 size mask
+    mask=$(mktemp)
+    size=$(convert "xwd:$shot" -format '%w %h' info:)
+    convert "xwd:$shot" -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" -depth 8 gray:"$mask"
+    python3 - "$mask" $size <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+w, h = int(sys.argv[2]), int(sys.argv[3])
+lit = lambda x, y: data[y * w + x] > 127
+runs = []
+for x in (x for x in range(w) if any(lit(x, y) for y in range(h))):
+    if runs and x == runs[-1][1] + 1:
+        runs[-1][1] = x
+    else:
+        runs.append([x, x])
+for first, last in runs:
+    ys = [y for y in range(h) if lit((first + last) // 2, y)]
+    print(first, min(ys), max(ys))
+PY
+    rm -f "$mask"
+}
+
+# Waits for the program's exit status in the file (a key ended it) and says whether it was 0.
+x_ended_well() {
+    local deadline=$((SECONDS + 30))
+    until [ -s "$1" ]; do
+        ((SECONDS < deadline)) || fail "a key did not end the chart"
+        sleep 0.1
+    done
+    [ "$(cat "$1")" = 0 ] || fail "ended with status $(cat "$1")"
+}

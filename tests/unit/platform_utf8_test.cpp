@@ -120,5 +120,24 @@ TEST(Utf8, FirstCharacterSaysHowManyBytesMakeNone) {
     EXPECT_EQ(first_utf8_char("\xE2\x82\xAC").ch, U'€');
 }
 
+// A text in a column's width: cut after a whole character, padded with blanks, a run of bytes
+// that is no character one column (as it shows, U+FFFD).
+TEST(Utf8, TextInAWidthCountsCharacters) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"NW", 4, "NW  "},
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},               // é is one column, never cut inside
+        {"\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92", 3, "\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92"},
+        {"a\x80" "b", 3, "a\x80" "b"},                   // a stray continuation byte is one column
+        {"\xE2\x86", 2, "\xE2\x86 "},                      // a cut-off character too
+        {"", 2, "  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8_in_width(c.text, c.width), c.fitted) << c.text;
+}
+
 }  // namespace
 }  // namespace nimbo

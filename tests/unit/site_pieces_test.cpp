@@ -345,6 +345,15 @@ TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
         {"prev", [](MonthPageInputs& in, const station::Station&) { in.prev = {2025, 12}; }},
         {"next", [](MonthPageInputs& in, const station::Station&) { in.next = {2026, 2}; }},
         {"days", [](MonthPageInputs& in, const station::Station& o) { in.days.station = &o; }},
+        {"normals", [](MonthPageInputs& in, const station::Station&) {
+             static station::Normals n = *in.normals;
+             n.months[11].years += 1;  // another month's: the month's rain runs on from them
+             in.normals = {&n};
+         }},
+        {"daily records", [](MonthPageInputs& in, const station::Station& o) {
+             static const station::DailyRecords d = station::daily_records(o);
+             in.daily.daily = &d;
+         }},
     };
     each_changes(month, months);
     const Change<YearPageInputs> years[] = {

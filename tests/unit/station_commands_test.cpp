@@ -11,6 +11,7 @@
 
 #include "shell/command_line.hpp"
 #include "tests/support/station_fixture.hpp"
+#include "weatherlog/station/station_settings.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -351,6 +352,11 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
         {"name = \"a\\nb\"\n", "station.toml:1: name: has a control character"},
         {"name = \"x\"\nname = \"y\"\n", "station.toml:2: "},  // the library's words follow
         {"name = \"x\"\nunits = = \"us\"\n", "station.toml:2: "},
+        // Characters the TOML parser cannot test for blanks without undefined behaviour, outside
+        // a text, and one of the private-use characters they are moved to while it parses.
+        {"\n[na\u00B0me]\n", "station.toml:2: "},
+        {"name = \"x\" \u3001\n", "station.toml:1: "},
+        {"name = \"\uE0B0\"\n", "station.toml:1: a character of the private use area"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -366,6 +372,9 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
         EXPECT_NE(run({"list", "--all"}).out.find("station.toml   the station's settings, not sound: station.toml:"),
                   std::string::npos);
     }
+    // The same characters in a text come out as they went in.
+    EXPECT_EQ(station::parse_settings("name = \"Z\u00FCrich \u0416 \u3001 \uFB30\"\n", "station.toml").settings.name,
+              "Z\u00FCrich \u0416 \u3001 \uFB30");
     settings("units = \"metric\"\n");
     EXPECT_NE(run({"list", "--all"}).out.find("station.toml   the station's settings\n"), std::string::npos);
     EXPECT_EQ(run({"list"}).out.find("station.toml"), std::string::npos);

@@ -1,6 +1,6 @@
 #include "weatherlog/merge/day_map.hpp"
 
-#include <toml++/toml.h>
+#include "weatherlog/station/toml_text.hpp"
 
 #include "weatherlog/merge/date_format.hpp"
 
@@ -156,7 +156,7 @@ MapRead read_day_map(std::string_view text, std::string_view map_name, SourceKin
         return MapRead{std::nullopt, std::string(map_name) + ":" + std::to_string(line < 1 ? 1 : line) + ": " + what};
     };
     try {
-        toml::table t = toml::parse(text, map_name);
+        toml::table t = parse_toml(text, map_name);
         return MapRead{read_map(t, kind, metric), {}};
     } catch (const toml::parse_error& e) {
         return said(static_cast<int>(e.source().begin.line), std::string(e.description()));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <toml++/toml.h>
+#include "weatherlog/station/toml_text.hpp"
 
 #include "platform/core/whole_file.hpp"
 #include "weatherlog/station/station.hpp"
@@ -44,7 +44,7 @@ SettingsRead parse_settings(std::string_view text, const std::string& file) {
     r.found = true;
     toml::table t;
     try {
-        t = toml::parse(text, std::string_view(file));
+        t = parse_toml(text, file);
     } catch (const toml::parse_error& e) {
         r.error = file + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
         return r;
