@@ -51,7 +51,7 @@ std::string index_page(const SiteContext& c) {
     HtmlTable t(main, "years fold", "The station's years", "Year", cols);
     for (int year : c.years) {
         const station::YearSummary y = station::year_summary(c.station, year, c.units);
-        const station::Comparison against = station::compare_year(y.summary, c.normals);
+        const station::Comparison against = station::compare_year(y, c.normals).year;
         const std::string period = station::period_text(year);
         t.row(link(year_path(year), html_escaped(period)), {{"data-period", period}});
         for (std::size_t k = 0; k < figures.size(); ++k) {

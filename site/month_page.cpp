@@ -97,7 +97,8 @@ std::string month_page(const MonthPageInputs& in) {
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
 
-    main += "<h2 id=\"summary\">Summary</h2>\n";
+    // The figures and, beside them on a wide screen, the month against its normals.
+    main += "<h2 id=\"summary\">Summary</h2>\n<div class=\"pair\">\n<div>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
     for (const SummaryFigure& f : summary_figures(in.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
@@ -105,7 +106,9 @@ std::string month_page(const MonthPageInputs& in) {
     }
     report_extremes(figures, m, days, m.summary.system);
     figures.close();
+    main += "</div>\n<div>\n";
     normals_table(main, station::compare_month(m.summary, *in.normals, ym.month), "The month");
+    main += "</div>\n</div>\n";
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);

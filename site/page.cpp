@@ -67,7 +67,7 @@ std::string_view site_stylesheet() {
    and every text 4.5:1. */
 :root { color-scheme: light dark;
   --bg: #fff; --fg: #1b1b1b; --muted: #4a4a4a; --link: #0b4f9c; --visited: #5b2a86; --rule: #2c4a6b;
-  --line: #c9d2dc; --head: #e6edf4; --grid: #dde3e9; --axis: #4a4a4a; --bar: #1f3550; --normal: #7f9ab6;
+  --line: #c9d2dc; --head: #e6edf4; --grid: #dde3e9; --axis: #4a4a4a; --bar: #1f3550; --normal: #7891ae;
   --record: #e3e9ef; --record-edge: #7a8796; --warm: #b3261e; --cool: #1d5fbf; --total: #1d5fbf; --nline: #5c5c5c; }
 @media screen and (prefers-color-scheme: dark) {
   :root { --bg: #14181d; --fg: #e6eaee; --muted: #aeb8c2; --link: #8ab4f8; --visited: #c9a3f0; --rule: #6f8fb3;
@@ -122,7 +122,7 @@ svg.pc .recband { fill: var(--record); stroke: var(--record-edge); stroke-width:
 .key.k-record { background: var(--record); border: 1px solid var(--record-edge); }
 svg.pc .rec-hi, .key.k-rec-hi { fill: var(--warm); background: var(--warm); }
 svg.pc .rec-lo, .key.k-rec-lo { fill: var(--cool); background: var(--cool); }
-svg.pc .col, .key.k-col { fill: var(--total); background: var(--total); opacity: 0.85; }
+svg.pc .col, .key.k-col { fill: var(--total); background: var(--total); }
 svg.pc .dry, .key.k-dry { fill: var(--axis); background: var(--axis); }
 svg.pc .total { stroke: var(--total); stroke-width: 3; fill: none; }
 svg.pc .nline, svg.pc .nlevel { stroke: var(--nline); stroke-width: 2.5; stroke-dasharray: 7 4; fill: none; }

@@ -136,7 +136,8 @@ void PageChart::rectangle(Html& d, double x0, double y0, double w, double h) con
 }
 
 void PageChart::bar(int slot, double lo, double hi, Html::Literal cls, std::string_view key) {
-    const double w = std::max(slot_w_ * 0.6, 1.0);
+    // A year's days fill their slots: a gap between them would leave no bar a whole pixel wide.
+    const double w = slot_w_ < 4 ? slot_w_ : slot_w_ * 0.6;
     double top = y(hi), h = y(lo) - top;
     if (h < 2) top -= (2 - h) / 2, h = 2;
     rectangle(shapes(cls, key).d, x(slot + 0.5) - w / 2, top, w, h);

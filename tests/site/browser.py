@@ -77,8 +77,9 @@ class Browser:
         self.call('Emulation.setDeviceMetricsOverride', session=True, width=width, height=height,
                   deviceScaleFactor=1, mobile=mobile)
 
-    def media(self, media):
-        self.call('Emulation.setEmulatedMedia', session=True, media=media)
+    def media(self, media, scheme='light'):
+        self.call('Emulation.setEmulatedMedia', session=True, media=media,
+                  features=[{'name': 'prefers-color-scheme', 'value': scheme}])
 
     def load(self, url):
         self.events.clear()
@@ -91,8 +92,10 @@ class Browser:
             raise RuntimeError('%s: %s' % (expression[:60], got['exceptionDetails']))
         return got['result'].get('value')
 
-    def screenshot(self, path):
-        data = self.call('Page.captureScreenshot', session=True, format='png')['data']
+    def screenshot(self, path, clip=None):
+        """clip: (x, y, width, height) of the page in CSS pixels, else the window."""
+        extra = {'clip': dict(zip(('x', 'y', 'width', 'height'), clip), scale=1), 'captureBeyondViewport': True} if clip else {}
+        data = self.call('Page.captureScreenshot', session=True, format='png', **extra)['data']
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data))
 

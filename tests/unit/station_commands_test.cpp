@@ -400,13 +400,14 @@ TEST_F(NormalsStation, DeparturesByHandInTextAndJson) {
     EXPECT_EQ(j["departure"].dump(), R"({"mean_high":7.5,"mean_low":11.0,"mean":9.2,"hdd":-944.8,"cdd":0.0,"rain":0.15,"snow":0.0})");
     EXPECT_EQ(j["normal_period"], "1991-2020");
 
-    // The year: no normal of its own (eleven months have none), January's in its row.
+    // The year holds January alone: it is held against January's normal (the other eleven months
+    // have none, and it has no records in them), January's in its row too.
     Ran year = run({"summary", "2021"});
-    EXPECT_NE(year.out.find("\nNo normal 1991-2020 for the year: a month counts in 0 years of 10 needed.\n"),
+    EXPECT_NE(year.out.find("\n                            YEAR      NORM       DEP\nMean high (F)               52.0      44.5      +7.5\n"),
               std::string::npos);
     EXPECT_NE(year.out.find("\nJAN   41.5   32.3   +9.2    0.25    0.10   +0.15   10\nFEB"), std::string::npos);
     auto y = nlohmann::ordered_json::parse(run({"summary", "--format", "json", "2021"}).out);
-    EXPECT_TRUE(y["summary"]["normal"]["mean"].is_null());
+    EXPECT_EQ(y["summary"]["departure"]["mean"], 9.2);
     EXPECT_EQ(y["months"][0]["departure"]["mean"], 9.2);
     EXPECT_TRUE(y["months"][1]["normal"]["rain"].is_null());
     for (const std::string& text : {month.out, year.out, run({"normals"}).out, run({"records", "--daily"}).out}) {

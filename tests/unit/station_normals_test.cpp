@@ -314,6 +314,21 @@ TEST(StationNormals, NineCountingYearsGiveNoNormal) {
     EXPECT_FALSE(departure(c.year, mean));
 }
 
+// A year recorded from January to March is held against those three months' normals, not the
+// whole year's (three months' rain against the year's would read as a drought).
+TEST(StationNormals, APartYearAgainstTheNormalsOfItsMonths) {
+    auto s = generated(1991, 2021, [](int y, int m, int) { return y == 2021 && m > 3; });
+    const Normals n = station_normals(*s, choose_normals_period(*s, NormalsPeriod{1991, 2020}, std::nullopt));
+    const Comparison year = compare_year(year_summary(*s, 2021), n).year;
+    const MonthNormal first_quarter = year_normal(n, {true, true, true});
+    ASSERT_TRUE(first_quarter.figures.rain && first_quarter.figures.mean_high);
+    EXPECT_EQ(year.normal.rain, first_quarter.figures.rain);
+    EXPECT_EQ(year.normal.mean_high, first_quarter.figures.mean_high);
+    EXPECT_NE(year.normal.rain, year_normal(n).figures.rain);
+    // Its rain is about the normal of its months (the generated rain has no trend).
+    EXPECT_LT(std::fabs(departure(year, climate_fields()[5])->value()), 0.5);
+}
+
 TEST_F(NormalsStation, MetricNormalsAndTheYearsRecordDays) {
     std::string error;
     auto s = load_directory(".", &error);

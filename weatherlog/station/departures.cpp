@@ -22,11 +22,13 @@ std::optional<units::Shown> departure(const Comparison& c, const ClimateField& f
 
 Comparison compare_month(const Summary& s, const Normals& n, int month) { return compare(s, n, n.month(month)); }
 
-Comparison compare_year(const Summary& s, const Normals& n) { return compare(s, n, year_normal(n)); }
-
 YearComparison compare_year(const YearSummary& y, const Normals& n) {
     YearComparison c;
-    c.year = compare_year(y.summary, n);
+    // A year not yet over, or with months unrecorded, is held against the normals of the months
+    // it has records in: three months' rain against three months' normal, not a whole year's.
+    std::array<bool, 12> held{};
+    for (const YearSummary::Month& m : y.months) held[static_cast<std::size_t>(m.month - 1)] = m.summary.records > 0;
+    c.year = compare(y.summary, n, year_normal(n, held));
     for (const YearSummary::Month& m : y.months) c.months[static_cast<std::size_t>(m.month - 1)] = compare_month(m.summary, n, m.month);
     return c;
 }

@@ -22,12 +22,11 @@ struct Comparison {
 // normal.
 std::optional<units::Shown> departure(const Comparison& c, const ClimateField& f);
 
-// The month's summary against the calendar month's normal, the year's against the year's; the
-// normals made for the summary's unit system (its degree days and counts follow its thresholds).
+// The month's summary against the calendar month's normal; the normals made for the summary's
+// unit system (its degree days and counts follow its thresholds).
 Comparison compare_month(const Summary& s, const Normals& n, int month);
-Comparison compare_year(const Summary& s, const Normals& n);
 
-// A year and each of its months.
+// A year and each of its months; the year against the normals of the months it has records in.
 struct YearComparison {
     Comparison year;
     std::array<Comparison, 12> months;  // [0] January

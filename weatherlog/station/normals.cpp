@@ -255,18 +255,22 @@ std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d)
     return total.total();
 }
 
-MonthNormal year_normal(const Normals& n) {
+MonthNormal year_normal(const Normals& n, const std::array<bool, 12>& months) {
+    std::vector<const MonthNormal*> taken;
+    for (std::size_t k = 0; k < 12; ++k)
+        if (months[k]) taken.push_back(&n.months[k]);
     MonthNormal y;
-    y.years = n.months[0].years;
-    for (const MonthNormal& m : n.months) y.years = std::min(y.years, m.years);
+    if (taken.empty()) return y;
+    y.years = taken.front()->years;
+    for (const MonthNormal* m : taken) y.years = std::min(y.years, m->years);
     auto combine = [&](auto of, bool summed) -> std::optional<units::Exact> {
         ExactSum sum;
-        for (const MonthNormal& m : n.months) {
-            const std::optional<units::Exact>& v = of(m);
+        for (const MonthNormal* m : taken) {
+            const std::optional<units::Exact>& v = of(*m);
             if (!v) return std::nullopt;
             sum.add(*v);
         }
-        return summed ? sum.total() : sum.mean(12);
+        return summed ? sum.total() : sum.mean(static_cast<int>(taken.size()));
     };
     for (const ClimateField& f : climate_fields())
         y.figures.*f.figure = combine([&](const MonthNormal& m) -> const std::optional<units::Exact>& { return m.figures.*f.figure; }, f.summed);

@@ -125,9 +125,10 @@ const DayNormal& day_normal(const Normals& n, const Date& d);
 // sum of the months' normals as shown; nothing without daily rain normals.
 std::optional<units::Exact> normal_rain_through(const Normals& n, const Date& d);
 
+constexpr std::array<bool, 12> kWholeYear{true, true, true, true, true, true, true, true, true, true, true, true};
 // The year's normal (month 0; years the fewest of its months'): for each figure the sum (degree
-// days, rain, snow, day counts) or the mean of the twelve months' normals; nothing for a figure a
-// month lacks.
-MonthNormal year_normal(const Normals& n);
+// days, rain, snow, day counts) or the mean of the months' normals, of all twelve or of those
+// marked in months ([0] January); nothing for a figure one of them lacks.
+MonthNormal year_normal(const Normals& n, const std::array<bool, 12>& months = kWholeYear);
 
 }  // namespace nimbo::station
