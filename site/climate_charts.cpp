@@ -196,9 +196,9 @@ Html no_normals_note(const PageClimate& c) {
     if (has_daily_normals(c.normals)) return {};
     int years = 0;
     for (const station::MonthNormal& m : c.normals.months) years = std::max(years, m.years);
-    return sentence("No normals yet: a calendar month's normal rests on at least " + std::to_string(station::kLeastYears) +
-                    " years of records and the station has " + std::to_string(years) +
-                    (years == 1 ? " year" : " years") + ", so the charts show no normal range.");
+    return sentence("No normals yet: a calendar month's normal needs at least " + std::to_string(station::kLeastYears) +
+                    " years of that month and the station has at most " + std::to_string(years) +
+                    " of any, so the charts show no normal range.");
 }
 
 Html month_range_chart(const PageClimate& c, const station::MonthSummary& m) {
