@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -273,12 +274,13 @@ TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
     w.high = 40;
     s.add_file("january", std::span<const weather>(&w, 1));
     SiteContext c(s, "station");
-    PageSources one(c, "8.0 build aa"), again(c, "8.0 build aa"), other(c, "8.0 build bb");
-    ASSERT_FALSE(one.month_key({2026, 1}).empty());
-    EXPECT_EQ(one.month_key({2026, 1}), again.month_key({2026, 1}));
-    EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
-    EXPECT_EQ(one.year_key(2026), again.year_key(2026));
-    EXPECT_NE(one.year_key(2026), other.year_key(2026));
+    const MonthPageInputs month = month_inputs(c, {2026, 1});
+    const YearPageInputs year = year_inputs(c, 2026);
+    ASSERT_FALSE(page_key(month, "8.0 build aa").empty());
+    EXPECT_EQ(page_key(month, "8.0 build aa"), page_key(month, "8.0 build aa"));
+    EXPECT_NE(page_key(month, "8.0 build aa"), page_key(month, "8.0 build bb"));
+    EXPECT_EQ(page_key(year, "8.0 build aa"), page_key(year, "8.0 build aa"));
+    EXPECT_NE(page_key(year, "8.0 build aa"), page_key(year, "8.0 build bb"));
 }
 
 // A page's key takes in the whole record of each of its days: a change in any field of the record
@@ -290,8 +292,7 @@ TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
         s.keep(station::Keep::records);
         s.add_file("january", std::span<const weather>(&w, 1));
         SiteContext c(s, "station");
-        PageSources sources(c, "8.0 build aa");
-        return std::pair(sources.month_key({2026, 1}), sources.year_key(2026));
+        return std::pair(page_key(month_inputs(c, {2026, 1}), "8.0 build aa"), page_key(year_inputs(c, 2026), "8.0 build aa"));
     };
     weather base = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
     const auto before = keys(base);
@@ -308,6 +309,98 @@ TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
         EXPECT_NE(after.first, before.first) << field.name;
         EXPECT_NE(after.second, before.second) << field.name;
     });
+}
+
+// A change of one member of a page's inputs (other: a station whose day differs).
+template <class Inputs>
+struct Change {
+    const char* what;
+    void (*change)(Inputs&, const station::Station& other);
+};
+
+// Every input a page maker is given is in its page's key, each member as it is.
+TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
+    station::Station s, other;
+    for (station::Station* st : {&s, &other}) st->keep(station::Keep::records);
+    weather w = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    s.add_file("january", std::span<const weather>(&w, 1));
+    w.high = 41;
+    other.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    const MonthPageInputs month = month_inputs(c, {2026, 1});
+    const YearPageInputs year = year_inputs(c, 2026);
+    ASSERT_FALSE(year.records.empty());
+    // Each change of a row makes another key than base's.
+    auto each_changes = [&](const auto& base, const auto& rows) {
+        for (const auto& row : rows) {
+            auto in = base;
+            row.change(in, other);
+            EXPECT_NE(page_key(in, "8.0 build aa"), page_key(base, "8.0 build aa")) << row.what;
+        }
+    };
+    const Change<MonthPageInputs> months[] = {
+        {"name", [](MonthPageInputs& in, const station::Station&) { in.name += "!"; }},
+        {"units", [](MonthPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
+        {"month", [](MonthPageInputs& in, const station::Station&) { in.month.month = 2; }},
+        {"prev", [](MonthPageInputs& in, const station::Station&) { in.prev = {2025, 12}; }},
+        {"next", [](MonthPageInputs& in, const station::Station&) { in.next = {2026, 2}; }},
+        {"days", [](MonthPageInputs& in, const station::Station& o) { in.days.station = &o; }},
+        {"normals", [](MonthPageInputs& in, const station::Station&) {
+             static station::Normals n = *in.normals;
+             n.months[11].years += 1;  // another month's: the month's rain runs on from them
+             in.normals = {&n};
+         }},
+        {"daily records", [](MonthPageInputs& in, const station::Station& o) {
+             static const station::DailyRecords d = station::daily_records(o);
+             in.daily.daily = &d;
+         }},
+    };
+    each_changes(month, months);
+    const Change<YearPageInputs> years[] = {
+        {"name", [](YearPageInputs& in, const station::Station&) { in.name += "!"; }},
+        {"units", [](YearPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
+        {"prev", [](YearPageInputs& in, const station::Station&) { in.prev = 2025; }},
+        {"next", [](YearPageInputs& in, const station::Station&) { in.next = 2027; }},
+        {"months", [](YearPageInputs& in, const station::Station&) { in.months.push_back(2); }},
+        {"days", [](YearPageInputs& in, const station::Station& o) { in.days.station = &o; }},
+        {"a record's value", [](YearPageInputs& in, const station::Station&) { in.records[0].value += "0"; }},
+        {"a record's day", [](YearPageInputs& in, const station::Station&) { in.records[0].date.reset(); }},
+        {"what a record is of", [](YearPageInputs& in, const station::Station&) { in.record_of[0] += "!"; }},
+    };
+    each_changes(year, years);
+}
+
+// A page input added to a page's inputs (here, beside the month's, a normal the page shows) is
+// in the page's key with no other edit: a change in it alone writes the page again, and the
+// same inputs leave it.
+TEST(SitePageSources, AnInputAddedToAPageRewritesThePage) {
+    struct WithANormal {
+        MonthPageInputs month;
+        std::optional<int> normal;
+    };
+    station::Station s;
+    s.keep(station::Keep::records);
+    const weather w = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    s.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    auto page = [](const WithANormal& in) {
+        return month_page(in.month) + (in.normal ? "<p>Normal " + std::to_string(*in.normal) + "</p>" : "");
+    };
+    TempDir dir;
+    std::string error;
+    auto build = [&](std::optional<int> normal) {
+        SiteFiles files(dir.path);
+        EXPECT_TRUE(files.prepare(error)) << error;
+        EXPECT_TRUE(write_page(files, "2026/01.html", WithANormal{month_inputs(c, {2026, 1}), normal}, page, error)) << error;
+        EXPECT_TRUE(files.finish(error)) << error;
+        return files.written();
+    };
+    EXPECT_EQ(build(30), 1);
+    EXPECT_EQ(build(30), 0);
+    EXPECT_EQ(build(31), 1);
+    EXPECT_NE(dir.read("2026/01.html").find("<p>Normal 31</p>"), std::string::npos);
+    EXPECT_EQ(build(std::nullopt), 1);
+    EXPECT_EQ(build(std::nullopt), 0);
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {
