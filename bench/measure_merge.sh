@@ -6,18 +6,11 @@
 # with the input's length (the input is streamed).
 # Usage: measure_merge.sh [path/to/nimbolarium] [runs]
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
-prog=${1:-}
+source "$(dirname "$0")/bench_common.bash"
 runs=${2:-5}
-if [ -z "$prog" ]; then
-    cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$repo/build" --target nimbolarium -j4 >/dev/null
-    prog=$repo/build/nimbolarium
-fi
-prog=$(realpath "$prog")
-[ -x /usr/bin/time ] || { echo "GNU time is needed (scripts/deps.sh installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_program "${1:-}"
+need_gnu_time
+bench_work
 
 # daily FILE FIRST_YEAR YEARS: every day of the years, in metric units with a trace now and then.
 daily() {
@@ -53,7 +46,6 @@ ms_of() {  # milliseconds the command takes
     end=$(date +%s%N)
     awk -v ns="$((end - start))" 'BEGIN { printf "%.1f", ns / 1e6 }'
 }
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 best() { sort -n | head -1; }
 
 merge_ms=() copy_ms=() rerun_ms=()

@@ -5,6 +5,8 @@ and of a re-run after one month changed (one day's figures), each the median of 
 with the files in the page cache. The aims: the full build within 2 s, the re-run after one
 changed month within 10 % of it. Usage: measure_site.py [path/to/nimbolarium] [runs]"""
 import calendar
+import math
+import random
 import os
 import shutil
 import statistics
@@ -19,11 +21,21 @@ import site_fixture as fixture  # noqa: E402
 
 
 def month(year, m, record=0):
-    """record: day 1's high instead (a new highest high of the station)."""
-    return [fixture.record('%02d/%02d/%02d' % (m, d, year % 100), record if record and d == 1 else 20 + (d * 7 + m * 3) % 70,
-                           10 + (d * 5 + m) % 40, bar=29.5 + d / 50, rain=(d % 5) * 0.1, snow=1.0 if d % 7 == 0 else 0.0,
-                           humidity=30 + d, comment=b'Clear in the morning, clouds from the west by noon')
-            for d in range(1, calendar.monthrange(year, m)[1] + 1)]
+    """record: day 1's high instead (a new highest high of the station). The days follow the
+    seasons with weather of their own from day to day and year to year (drawn from a generator
+    seeded by the month, so every run builds the same station), so records are set now and then
+    and ties are as rare as in a real station's years."""
+    draw = random.Random(year * 100 + m)
+    days = []
+    for d in range(1, calendar.monthrange(year, m)[1] + 1):
+        season = 55 - 25 * math.cos(2 * math.pi * ((m - 1) * 30.4 + d - 15) / 365.25)
+        high = record if record and d == 1 else round(season + 8 + draw.gauss(0, 7))
+        low = high - 8 - round(abs(draw.gauss(6, 4)))
+        rain = round(max(0.0, draw.gauss(-0.1, 0.3)), 2)
+        days.append(fixture.record('%02d/%02d/%02d' % (m, d, year % 100), high, low, bar=29.5 + d / 50, rain=rain,
+                                   snow=1.0 if low < 20 and rain > 0 else 0.0, humidity=30 + d,
+                                   comment=b'Clear in the morning, clouds from the west by noon'))
+    return days
 
 
 def timed(prog, station, out, *extra):

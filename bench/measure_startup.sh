@@ -6,16 +6,10 @@
 # a database built beforehand from the same days (the best of several runs, files in the page cache).
 # Usage: measure_startup.sh [path/to/nimbolarium] [other/nimbolarium to compare] [runs]
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
-prog=${1:-}
+source "$(dirname "$0")/bench_common.bash"
 other=${2:-}
 runs=${3:-5}
-if [ -z "$prog" ]; then
-    cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$repo/build" --target nimbolarium -j4 >/dev/null
-    prog=$repo/build/nimbolarium
-fi
-prog=$(realpath "$prog")
+bench_program "${1:-}"
 [ -z "$other" ] || other=$(realpath "$other")
 command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
 if ! command -v sqlite3 >/dev/null; then
@@ -23,8 +17,7 @@ if ! command -v sqlite3 >/dev/null; then
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get install -y -qq sqlite3 >/dev/null
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_work
 cd "$work"
 
 # 1,000 months of days (1943-01 to 2026-04), one month file each, and the same rows in sqlite3.

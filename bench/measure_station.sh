@@ -6,18 +6,11 @@
 # grows with neither the number of files nor the years.
 # Usage: measure_station.sh [path/to/nimbolarium] [runs]
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
-prog=${1:-}
+source "$(dirname "$0")/bench_common.bash"
 runs=${2:-7}
-if [ -z "$prog" ]; then
-    cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$repo/build" --target nimbolarium -j4 >/dev/null
-    prog=$repo/build/nimbolarium
-fi
-prog=$(realpath "$prog")
-[ -x /usr/bin/time ] || { echo "GNU time is needed (scripts/deps.sh installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_program "${1:-}"
+need_gnu_time
+bench_work
 
 header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
 # make DIR FIRST_YEAR YEARS PARTS: every day of the years as month files, each month cut into
@@ -35,7 +28,7 @@ make_station() {
                     print header > f
                     for (d = 1 + int(p * n / parts); d <= int((p + 1) * n / parts); d++)
                         printf "%02d/%02d/%02d,%d,%d,30.%02d,Steady,NW,%d,Cirrus,%d,0.%02d,%d,%d,day %d\n",
-                            m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 40, d, d % 20,
+                            m, d, y % 100, 40 + (d * 7 + m * 3) % 50, 10 + (d * 5 + y) % 30, d, d % 20,
                             (d * 9) % 100, (d * 13 + m) % 60, d % 3 == 0, 40 + d, d > f
                     close(f)
                 }
@@ -58,7 +51,6 @@ best_ms() {  # the best time of runs of the command, in milliseconds
     done
     awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
 }
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 echo "making the month files..." >&2
 make_station "$work/century" 1969 100 1

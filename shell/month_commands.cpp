@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/cp437.hpp"
+#include "platform/core/utf8.hpp"
 #include "shell/station_commands.hpp"
 #include "weatherlog/month/month_export.hpp"
 #include "weatherlog/month/month_file.hpp"
@@ -47,8 +48,7 @@ bool load(const std::string& month, LoadedMonth& m, std::ostream& err) {
 
 // Text padded with blanks to width characters.
 std::string padded(std::string text, std::size_t width) {
-    std::size_t chars = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !utf8_continuation(static_cast<unsigned char>(c)); }));
+    std::size_t chars = utf8_count(text);
     if (chars < width) text.append(width - chars, ' ');
     return text;
 }

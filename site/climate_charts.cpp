@@ -49,7 +49,7 @@ bool has_daily_normals(const station::Normals& n) { return n.days[0].high.has_va
 // that set or tied a temperature record marked.
 // values_in_desc: the days' figures read out in the description, else the page's table of days
 // holds them.
-Html range_chart(const SiteContext& c, std::string_view id, const std::string& title, const std::vector<DaySlot>& days,
+Html range_chart(const PageClimate& c, std::string_view id, const std::string& title, const std::vector<DaySlot>& days,
                  const std::vector<ChartTick>& ticks, bool values_in_desc) {
     const units::System sys = c.normals.system;
     auto temp = [&](const units::Exact& e) { return units::show(Quantity::temperature, e, sys, 1).value(); };
@@ -163,7 +163,7 @@ struct Running {
     Values total, normal;
     bool any = false;
 };
-Running running(const SiteContext& c, const std::vector<DaySlot>& days, bool from_month_start) {
+Running running(const PageClimate& c, const std::vector<DaySlot>& days, bool from_month_start) {
     const units::System sys = c.normals.system;
     Running r{Values(days.size()), Values(days.size())};
     std::size_t last = 0;
@@ -192,22 +192,22 @@ std::string rain_unit(units::System sys) { return unit_of(Quantity::rain, sys); 
 
 }  // namespace
 
-Html no_normals_note(const SiteContext& c) {
+Html no_normals_note(const PageClimate& c) {
     if (has_daily_normals(c.normals)) return {};
     int years = 0;
     for (const station::MonthNormal& m : c.normals.months) years = std::max(years, m.years);
-    return sentence("No normals yet: a calendar month's normal rests on at least " + std::to_string(station::kLeastYears) +
-                    " years of records and the station has " + std::to_string(years) +
-                    (years == 1 ? " year" : " years") + ", so the charts show no normal range.");
+    return sentence("No normals yet: a calendar month's normal needs at least " + std::to_string(station::kLeastYears) +
+                    " years of that month and the station has at most " + std::to_string(years) +
+                    " of any, so the charts show no normal range.");
 }
 
-Html month_range_chart(const SiteContext& c, const station::MonthSummary& m) {
+Html month_range_chart(const PageClimate& c, const station::MonthSummary& m) {
     const std::string title = "Daily temperatures, " + station::month_name(m.month) + " " + station::period_text(m.year);
     return range_chart(c, "range", title, slots_of(std::span(&m, 1)), month_day_ticks(static_cast<int>(m.days.size())),
                        false);
 }
 
-Html month_rain_chart(const SiteContext& c, const station::MonthSummary& m) {
+Html month_rain_chart(const PageClimate& c, const station::MonthSummary& m) {
     const units::System sys = c.normals.system;
     const std::string title = "Daily rain, " + station::month_name(m.month) + " " + station::period_text(m.year);
     const std::vector<DaySlot> days = slots_of(std::span(&m, 1));
@@ -242,12 +242,12 @@ Html month_rain_chart(const SiteContext& c, const station::MonthSummary& m) {
     return chart.figure(desc, legend);
 }
 
-Html year_range_chart(const SiteContext& c, int year, const std::vector<station::MonthSummary>& months) {
+Html year_range_chart(const PageClimate& c, int year, const std::vector<station::MonthSummary>& months) {
     return range_chart(c, "range", "Daily temperatures, " + station::period_text(year), slots_of(months),
                        year_month_ticks(year), true);
 }
 
-Html year_rain_chart(const SiteContext& c, int year, const std::vector<station::MonthSummary>& months) {
+Html year_rain_chart(const PageClimate& c, int year, const std::vector<station::MonthSummary>& months) {
     const units::System sys = c.normals.system;
     const std::string title = "Rain through the year, " + station::period_text(year);
     const std::vector<DaySlot> days = slots_of(months);
@@ -278,7 +278,7 @@ Html year_rain_chart(const SiteContext& c, int year, const std::vector<station::
     return chart.figure(desc, legend);
 }
 
-Html year_means_chart(const SiteContext& c, const station::YearSummary& y) {
+Html year_means_chart(const PageClimate& c, const station::YearSummary& y) {
     const units::System sys = c.normals.system;
     auto temp = [&](const std::optional<units::Exact>& e) {
         return e ? std::optional(units::show(Quantity::temperature, *e, sys, 1).value()) : std::nullopt;
@@ -317,7 +317,7 @@ Html year_means_chart(const SiteContext& c, const station::YearSummary& y) {
                         legend);
 }
 
-Html year_month_rain_chart(const SiteContext& c, const station::YearSummary& y) {
+Html year_month_rain_chart(const PageClimate& c, const station::YearSummary& y) {
     const units::System sys = c.normals.system;
     auto rain = [&](const std::optional<units::Exact>& e) {
         return e ? std::optional(units::show(Quantity::rain, *e, sys).value()) : std::nullopt;

@@ -9,15 +9,27 @@
 
 namespace nimbo {
 
-Html month_range_chart(const SiteContext& c, const station::MonthSummary& m);
-Html month_rain_chart(const SiteContext& c, const station::MonthSummary& m);
+// What the climate charts read of a page's inputs: the station (its days of the page's period),
+// the normals and the calendar days' records.
+struct PageClimate {
+    const station::Station& station;
+    const station::Normals& normals;
+    const station::DailyRecords& daily;
+};
+template <class Inputs>
+PageClimate climate_of(const Inputs& in) {
+    return {*in.days.station, *in.normals, *in.daily.daily};
+}
 
-Html year_range_chart(const SiteContext& c, int year, const std::vector<station::MonthSummary>& months);
-Html year_rain_chart(const SiteContext& c, int year, const std::vector<station::MonthSummary>& months);
-Html year_means_chart(const SiteContext& c, const station::YearSummary& y);
-Html year_month_rain_chart(const SiteContext& c, const station::YearSummary& y);
+Html month_range_chart(const PageClimate& c, const station::MonthSummary& m);
+Html month_rain_chart(const PageClimate& c, const station::MonthSummary& m);
+
+Html year_range_chart(const PageClimate& c, int year, const std::vector<station::MonthSummary>& months);
+Html year_rain_chart(const PageClimate& c, int year, const std::vector<station::MonthSummary>& months);
+Html year_means_chart(const PageClimate& c, const station::YearSummary& y);
+Html year_month_rain_chart(const PageClimate& c, const station::YearSummary& y);
 
 // A sentence for a page whose charts and figures have no normals; empty where there are normals.
-Html no_normals_note(const SiteContext& c);
+Html no_normals_note(const PageClimate& c);
 
 }  // namespace nimbo

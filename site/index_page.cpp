@@ -67,7 +67,7 @@ std::string index_page(const SiteContext& c) {
         main.add({"<p>The latest month: ", link(month_path(last), name), "</p>\n"});
     }
     main += "<p><a href=\"records.html\">The station's records</a></p>\n";
-    return page_html(PageFrame{"", c.name, c.name, {}, {}, units_note(c)}, main);
+    return page_html(PageFrame{"", c.name, c.name, {}, {}, units_note(c.units)}, main);
 }
 
 std::string records_page(const SiteContext& c) {
@@ -83,7 +83,7 @@ std::string records_page(const SiteContext& c) {
         else
             records_table(main, rows, "Records of every " + name, "");
     }
-    return page_html(PageFrame{"", c.name, "Records", {}, {}, units_note(c)}, main);
+    return page_html(PageFrame{"", c.name, "Records", {}, {}, units_note(c.units)}, main);
 }
 
 }  // namespace nimbo

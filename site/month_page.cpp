@@ -88,8 +88,11 @@ void day_table(Html& out, const station::MonthSummary& m, const MonthDays& days)
 
 }  // namespace
 
-std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days) {
-    const station::MonthSummary m = station::month_summary(c.station, ym.year, ym.month, c.units);
+std::string month_page(const MonthPageInputs& in) {
+    const station::Station& s = *in.days.station;
+    const YearMonth ym = in.month;
+    const MonthDays days = month_days(s, ym);
+    const station::MonthSummary m = station::month_summary(s, ym.year, ym.month, in.units);
     Html main;
     main.reserve(48 * 1024);
     main.add({"<p>", m.summary.records, " of ", station::days_in_month(ym.year, ym.month), " days with a record.</p>\n"});
@@ -97,33 +100,33 @@ std::string month_page(const SiteContext& c, YearMonth ym, const MonthDays& days
     // The figures and, beside them on a wide screen, the month against its normals.
     main += "<h2 id=\"summary\">Summary</h2>\n<div class=\"pair\">\n<div>\n";
     HtmlTable figures(main, "figures", "The month's figures", "Figure", {{"value", "Value"}});
-    for (const SummaryFigure& f : summary_figures(c.units)) {
+    for (const SummaryFigure& f : summary_figures(in.units)) {
         figures.row(html_escaped(f.column.head), {{"data-key", f.column.key}});
         figures.cell(f.html(m.summary));
     }
     report_extremes(figures, m, days, m.summary.system);
     figures.close();
     main += "</div>\n<div>\n";
-    normals_table(main, station::compare_month(m.summary, c.normals, ym.month), "The month");
+    normals_table(main, station::compare_month(m.summary, *in.normals, ym.month), "The month");
     main += "</div>\n</div>\n";
 
     main += "<h2 id=\"days\">Days</h2>\n";
     day_table(main, m, days);
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
-    main += no_normals_note(c);
-    main += month_range_chart(c, m);
-    main += month_rain_chart(c, m);
+    const PageClimate climate = climate_of(in);
+    main += no_normals_note(climate);
+    main += month_range_chart(climate, m);
+    main += month_rain_chart(climate, m);
 
-    auto at = std::find(c.months.begin(), c.months.end(), ym);
     PageLink prev, next;
     auto title_of = [](YearMonth x) { return station::month_name(x.month) + " " + station::period_text(x.year); };
-    if (at != c.months.end() && at != c.months.begin()) prev = {"../" + month_path(*(at - 1)), title_of(*(at - 1))};
-    if (at != c.months.end() && at + 1 != c.months.end()) next = {"../" + month_path(*(at + 1)), title_of(*(at + 1))};
+    if (in.prev != YearMonth{}) prev = {"../" + month_path(in.prev), title_of(in.prev)};
+    if (in.next != YearMonth{}) next = {"../" + month_path(in.next), title_of(in.next)};
     const std::string title = title_of(ym);
     const Html year = html_escaped("The year " + station::period_text(ym.year));
     const Html up = "<p>" + link("../" + year_path(ym.year), year) + "</p>\n";
-    return page_html(PageFrame{"../", c.name, title, prev, next, units_note(c)}, up + main);
+    return page_html(PageFrame{"../", in.name, title, prev, next, units_note(in.units)}, up + main);
 }
 
 }  // namespace nimbo

@@ -97,7 +97,8 @@ time { white-space: nowrap; }
 thead th { background: var(--head); text-align: left; border-bottom: 2px solid var(--rule); }
 td.n { text-align: right; white-space: nowrap; }
 th[scope="row"] { text-align: left; white-space: nowrap; font-weight: 600; }
-table.figures th[scope="row"] { white-space: normal; }
+table.figures th[scope="row"], table.normals th[scope="row"] { white-space: normal; }
+table.figures thead th + th, table.normals thead th + th { text-align: right; }
 td.blank { color: var(--muted); }
 tr.total th, tr.total td { font-weight: 600; border-top: 2px solid var(--rule); }
 td[data-key="comment"] { min-width: 12rem; }

@@ -7,26 +7,6 @@
 
 namespace nimbo {
 
-namespace {
-
-// A month's records as the station read them, for the texts its observations leave out (cloud
-// type and comment) and the monthly report's figures.
-MonthDays month_days(const station::Station& s, YearMonth m) {
-    MonthDays days;
-    std::vector<int> held;  // the days with a record
-    s.each_day(m.year, m.month, [&](const station::Date& d, const station::Observation& o) {
-        if (const weather* w = s.record(o)) {
-            days.kept.push_back(*w);
-            held.push_back(d.day);
-        }
-    });
-    days.by_day.assign(static_cast<std::size_t>(station::days_in_month(m.year, m.month)), nullptr);
-    for (std::size_t i = 0; i < held.size(); ++i) days.by_day[static_cast<std::size_t>(held[i] - 1)] = &days.kept[i];
-    return days;
-}
-
-}  // namespace
-
 bool build_site(const station::Station& s, const SiteOptions& options, SiteCounts& counts, std::string& error) {
     if (!s.keeps_records()) {
         error = "the station was loaded without its records";
@@ -48,18 +28,9 @@ bool build_site(const station::Station& s, const SiteOptions& options, SiteCount
         return false;
     }
     bool ok = files.write(std::string(kStylesheetName), site_stylesheet(), error);
-    PageSources sources(c);
-    for (const YearMonth& m : c.months) {
-        if (!ok) break;
-        const std::string key = sources.month_key(m);
-        if (files.keep_if_made_from(month_path(m), key)) continue;
-        ok = files.write(month_path(m), month_page(c, m, month_days(s, m)), error, key);
-    }
-    for (int year : c.years) {
-        if (!ok) break;
-        const std::string key = sources.year_key(year);
-        if (!files.keep_if_made_from(year_path(year), key)) ok = files.write(year_path(year), year_page(c, year), error, key);
-    }
+    for (const YearMonth& m : c.months)
+        ok = ok && write_page(files, month_path(m), month_inputs(c, m), month_page, error);
+    for (int year : c.years) ok = ok && write_page(files, year_path(year), year_inputs(c, year), year_page, error);
     ok = ok && files.write("index.html", index_page(c), error) && files.write("records.html", records_page(c), error);
     ok = ok && (!options.prune || files.prune(error)) && files.finish(error);
     counts = {static_cast<int>(files.pages().size()), files.written(), files.unchanged(), files.removed(), files.warnings()};

@@ -17,14 +17,14 @@ namespace nimbo {
 
 namespace {
 
-void summary_table(Html& out, const station::YearSummary& y, const SiteContext& c, const char* caption,
+void summary_table(Html& out, const station::YearSummary& y, const YearPageInputs& in, const char* caption,
                    const std::vector<std::string_view>& keys) {
-    const auto figures = summary_figures(c.units, keys);
+    const auto figures = summary_figures(in.units, keys);
     HtmlTable t(out, "year fold", caption, "Month", columns_of(figures));
     for (const auto& m : y.months) {
         const std::string period = station::period_text(y.year, m.month);
         Html name = html_escaped(station::month_name(m.month));
-        if (c.station.records_in(y.year, m.month) > 0) name = link(month_path({y.year, m.month}).substr(5), name);
+        if (in.days.station->records_in(y.year, m.month) > 0) name = link(month_path({y.year, m.month}).substr(5), name);
         t.row(name, {{"data-period", period}});
         if (m.summary.records == 0) {
             t.blank_row_cell("No record");
@@ -59,70 +59,62 @@ void departures_table(Html& out, const station::YearSummary& y, const station::Y
 }
 
 // The records of all time and of each calendar month set in the year.
-void records_set(Html& out, const SiteContext& c, int year) {
-    std::vector<RecordRow> rows;
-    std::vector<std::string> of;
-    auto take = [&](const station::Records& r, const std::string& what) {
-        for (RecordRow& row : record_rows(r, c.units))
-            if (row.year == year) {
-                rows.push_back(std::move(row));
-                of.push_back(what);
-            }
-    };
-    take(c.records.all, "All time");
-    for (int m = 1; m <= 12; ++m) take(c.records.months[static_cast<std::size_t>(m - 1)], "Every " + station::month_name(m));
+void records_set(Html& out, const YearPageInputs& in) {
+    const int year = in.year;
+    const std::vector<RecordRow>& rows = in.records;
     out.add({"<h2 id=\"records\">", html_escaped("Records set in " + station::period_text(year)), "</h2>\n"});
     if (rows.empty()) {
         out += "<p>None.</p>\n";
         return;
     }
-    records_table(out, rows, "Records set in " + station::period_text(year), "../", &of);
+    records_table(out, rows, "Records set in " + station::period_text(year), "../", &in.record_of);
 }
 
 }  // namespace
 
-std::string year_page(const SiteContext& c, int year) {
-    const station::YearSummary y = station::year_summary(c.station, year, c.units);
+std::string year_page(const YearPageInputs& in) {
+    const station::Station& s = *in.days.station;
+    const int year = in.year;
+    const station::YearSummary y = station::year_summary(s, year, in.units);
     const std::string period = station::period_text(year);
     Html main;
     main.add({"<p>", y.summary.records, " days with a record.</p>\n<ul class=\"months\">\n"});
-    for (const YearMonth& m : c.months)
-        if (m.year == year)
-            main.add({"<li>", link(month_path(m).substr(5), html_escaped(station::month_name(m.month))), "</li>\n"});
+    for (int m : in.months)
+        main.add({"<li>", link(month_path({year, m}).substr(5), html_escaped(station::month_name(m))), "</li>\n"});
     main += "</ul>\n";
 
     main += "<h2 id=\"temperature\">Temperature</h2>\n";
     // The temperatures with the system's day counts, then the rain with its own.
-    const units::Thresholds& t = units::thresholds(c.units);
+    const units::Thresholds& t = units::thresholds(in.units);
     std::vector<std::string_view> temperature = {"records", "mean_high", "mean_low", "mean", "highest", "lowest", "hdd", "cdd"};
     for (const units::CountRule& r : t.temperature) temperature.push_back(r.key);
     std::vector<std::string_view> rain = {"rain", "rain_most"};
     for (const units::CountRule& r : t.rain) rain.push_back(r.key);
     rain.push_back("snow");
-    summary_table(main, y, c, "Temperature by month", temperature);
+    summary_table(main, y, in, "Temperature by month", temperature);
     main += "<h2 id=\"precipitation\">Rain and snow</h2>\n";
-    summary_table(main, y, c, "Rain and snow by month", rain);
+    summary_table(main, y, in, "Rain and snow by month", rain);
 
-    const station::YearComparison against = station::compare_year(y, c.normals);
+    const station::YearComparison against = station::compare_year(y, *in.normals);
     normals_table(main, against.year, "The year");
     departures_table(main, y, against);
 
     main += "<h2 id=\"charts\">Charts</h2>\n";
-    main += no_normals_note(c);
+    const PageClimate climate = climate_of(in);
+    main += no_normals_note(climate);
     std::vector<station::MonthSummary> months;
-    for (int m = 1; m <= 12; ++m) months.push_back(station::month_summary(c.station, year, m, c.units));
-    main += year_range_chart(c, year, months);
-    main += year_rain_chart(c, year, months);
-    main += year_means_chart(c, y);
-    main += year_month_rain_chart(c, y);
+    for (int m = 1; m <= 12; ++m) months.push_back(station::month_summary(s, year, m, in.units));
+    main += year_range_chart(climate, year, months);
+    main += year_rain_chart(climate, year, months);
+    main += year_means_chart(climate, y);
+    main += year_month_rain_chart(climate, y);
 
-    records_set(main, c, year);
+    records_set(main, in);
 
-    auto at = std::find(c.years.begin(), c.years.end(), year);
     PageLink prev, next;
-    if (at != c.years.end() && at != c.years.begin()) prev = {"../" + year_path(*(at - 1)), station::period_text(*(at - 1))};
-    if (at != c.years.end() && at + 1 != c.years.end()) next = {"../" + year_path(*(at + 1)), station::period_text(*(at + 1))};
-    return page_html(PageFrame{"../", c.name, "The year " + period, prev, next, units_note(c)}, main);
+    if (in.prev) prev = {"../" + year_path(in.prev), station::period_text(in.prev)};
+    if (in.next) next = {"../" + year_path(in.next), station::period_text(in.next)};
+    return page_html(PageFrame{"../", in.name, "The year " + period, prev, next, units_note(in.units)}, main);
 }
 
 }  // namespace nimbo

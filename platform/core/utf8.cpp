@@ -84,6 +84,12 @@ std::string utf8_in_width(std::string_view s, std::size_t width) {
     return out.append(width - chars, ' ');
 }
 
+std::size_t utf8_count(std::string_view s) {
+    std::size_t chars = 0;
+    for (; !s.empty(); ++chars) s.remove_prefix(first_utf8_char(s).size);
+    return chars;
+}
+
 std::size_t utf8_char_length(std::string_view s) {
     if (s.empty()) return 0;
     Utf8Char c = first_utf8_char(s);

@@ -62,6 +62,9 @@ Utf8Char first_utf8_char(std::string_view s);
 // The text in exactly width characters, cut after a whole character or padded with blanks; each
 // run of bytes that is no character counts as one (it shows as U+FFFD).
 std::string utf8_in_width(std::string_view s, std::size_t width);
+// The characters in s, counted as utf8_in_width counts them: each run of bytes that is no character
+// is one.
+std::size_t utf8_count(std::string_view s);
 
 // The length of the UTF-8 character at the start of s (1 to 4), or 0 when s does not start with a
 // valid one (a stray continuation byte, an overlong form, a surrogate, a cut-off character).

@@ -23,23 +23,7 @@ labels=$(grep -nE '^ *Jan +Feb +Mar +Apr +May +Jun +Jul +Aug +Sep +Oct +Nov +Dec
 [ -n "$labels" ] || fail "no row of month labels"
 [ "$(pane_flag cursor_flag)" = 0 ] || fail "text cursor shown on the chart"
 
-# Each month's column: the cells of block characters above the zero line (the row of lower
-# eighths) in the column of the label's middle letter, and those below it.
-declare -A above below
-while read -r name up down; do
-    above[$name]=$up below[$name]=$down
-done < <(python3 - "$WORK/chart" "$labels" <<'PY'
-import sys
-rows = open(sys.argv[1], encoding="utf-8").read().split("\n")
-labels = int(sys.argv[2]) - 1
-zero = max(i for i, r in enumerate(rows) if "\u2581" in r)
-blocks = set("\u2580\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2588")
-for name in "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split():
-    col = rows[labels].index(name) + 1
-    cell = lambda r: rows[r][col] if col < len(rows[r]) else " "
-    print(name, sum(cell(r) in blocks for r in range(zero)), sum(cell(r) in blocks for r in range(zero + 1, labels)))
-PY
-)
+month_cells "$WORK/chart" "$labels"
 [ "${above[Mar]}" = 0 ] && [ "${below[Mar]}" = 0 ] || fail "March has no records but a column"
 prev=0
 for name in Jan Feb Apr May Jun Jul Aug; do

@@ -17,23 +17,7 @@ head -1 "$WORK/chart" | grep -qE '^ +Departure From Normal 2021$' || fail "title
 labels=$(grep -nE '^ *Jan +Feb +Mar +Apr +May +Jun +Jul +Aug +Sep +Oct +Nov +Dec *$' "$WORK/chart" | cut -d: -f1)
 [ -n "$labels" ] || fail "no row of month labels"
 
-# Each month's cells of block characters above the zero line and below it, in the column of the
-# label's middle letter.
-declare -A above below
-while read -r name up down; do
-    above[$name]=$up below[$name]=$down
-done < <(python3 - "$WORK/chart" "$labels" <<'PY'
-import sys
-rows = open(sys.argv[1], encoding="utf-8").read().split("\n")
-labels = int(sys.argv[2]) - 1
-zero = max(i for i, r in enumerate(rows[:labels]) if "\u2581" in r)
-blocks = set("\u2580\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2588")
-for name in "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split():
-    col = rows[labels].index(name) + 1
-    cell = lambda r: rows[r][col] if col < len(rows[r]) else " "
-    print(name, sum(cell(r) in blocks for r in range(zero)), sum(cell(r) in blocks for r in range(zero + 1, labels)))
-PY
-)
+month_cells "$WORK/chart" "$labels"
 ((above[Jan] > 0)) && [ "${below[Jan]}" = 0 ] || fail "January (+10) is not above the zero line"
 [ "${above[Feb]}" = 0 ] && ((below[Feb] > 0)) || fail "February (-5) does not hang below the zero line"
 ((above[Jan] > below[Feb])) || fail "January's +10 is not longer than February's -5"

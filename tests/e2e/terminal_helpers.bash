@@ -85,3 +85,26 @@ check_given_back() {
         sleep 0.05
     done
 }
+
+# A year's chart in cells, read from a capture ($1) whose row of month labels is line $2: each
+# month's cells of block characters above the zero line (the lowest row of lower eighths above
+# the labels) and below it, in the column of the label's middle letter, as above[Jan] and
+# below[Jan] and so on.
+month_cells() {
+    declare -gA above=() below=()
+    local name up down
+    while read -r name up down; do
+        above[$name]=$up below[$name]=$down
+    done < <(python3 - "$1" "$2" <<'PY'
+import sys
+rows = open(sys.argv[1], encoding="utf-8").read().split("\n")
+labels = int(sys.argv[2]) - 1
+zero = max(i for i, r in enumerate(rows[:labels]) if "\u2581" in r)
+blocks = set("\u2580\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2588")
+for name in "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split():
+    col = rows[labels].index(name) + 1
+    cell = lambda r: rows[r][col] if col < len(rows[r]) else " "
+    print(name, sum(cell(r) in blocks for r in range(zero)), sum(cell(r) in blocks for r in range(zero + 1, labels)))
+PY
+)
+}

@@ -259,7 +259,18 @@ def check_climate(browser, work):
             problems.expect(any(near(p, colour(box['colours']['bar']), 40) for p in seen),
                             '%s: 4 July\'s bar is %r, not %s' % (what, seen, box['colours']['bar']))
             problems.expect(near(at(590, 8), colour(box['colours']['bg']), 6), '%s: the chart\'s corner is %r' % (what, at(590, 8)))
-        # Departures: with their sign and number, a warm month's in the warm class.
+        # Departures: with their sign and number on the index and the year's page, a warm month's
+        # in the warm class.
+        signed = lambda v: ('+%.1f' % v if v > 0 else '\u00b1%.1f' % v if v == 0 else '%.1f' % v).replace('-', '\u2212')
+        browser.load('file://' + out + '/index.html')
+        rows = {r['period']: r['cells'] for r in browser.value(model.MODEL_JS)['tables'][0]['rows']}
+        problems.expect(rows.get('2021', {}).get('mean_departure', {}).get('text') == signed(year['summary']['departure']['mean']),
+                        'climate index: 2021 %r for %r' % (rows.get('2021', {}).get('mean_departure'), year['summary']['departure']['mean']))
+        browser.load('file://' + out + '/2021/index.html')
+        table = next((t for t in browser.value(model.MODEL_JS)['tables'] if t['caption'] == 'Departures from normal by month'), None)
+        rows = {r['period']: r['cells'] for r in table['rows']} if table else {}
+        problems.expect(rows.get('2021-03', {}).get('mean_high', {}).get('text') == signed(march['summary']['departure']['mean_high']),
+                        'climate 2021: March %r' % rows.get('2021-03', {}).get('mean_high'))
         browser.load('file://' + out + '/2021/03.html')
         dep = browser.value('''[...document.querySelectorAll('table.normals tr[data-key] td[data-key="departure"]')]
             .map(td => [td.parentElement.getAttribute('data-key'), td.textContent, td.querySelector('.dep') ?

@@ -1,5 +1,5 @@
 """A small station of month files for the site's tests: two years, a missing day, negative
-temperatures, a high of 0 F, a barometer never read, texts with markup and with code page 437 bytes, and a directory name with
+temperatures, a high of 0 F, a barometer and a rain gauge never read, texts with markup and with code page 437 bytes, and a directory name with
 markup in it."""
 import os
 import struct
@@ -72,8 +72,8 @@ def january_2026():
 
 
 def july_2026():
-    # Hot: highs of 90 and more.
-    return [record('07/%02d/26' % d, 88 + d, 65 + d, rain=0.1 if d == 2 else 0.0, humidity=40 + d)
+    # Hot: highs of 90 and more, and a rain gauge never read (its amounts stored as not a number).
+    return [record('07/%02d/26' % d, 88 + d, 65 + d, rain=float('nan'), humidity=40 + d)
             for d in range(1, 21)]
 
 

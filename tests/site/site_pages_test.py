@@ -172,6 +172,11 @@ def check_month_figures(roots):
         cell = {r['key']: r['cells']['value'] for r in figures['rows']}.get(key, {})
         shown = cell.get('v') or cell.get('text', '').strip()
         problems.expect((shown, cell.get('time')) == (text, when), '%s %s: %r on %r' % (page, key, shown, cell.get('time')))
+        if page == '2026/07.html':
+            problems.expect('Daily rain, July 2026: no rain was recorded.' in m['notes'],
+                            '%s: a rain chart of no rain (%r)' % (page, m['notes']))
+        problems.expect(any(n.startswith('No normals yet: ') and 'at most 1 of any' in n for n in m['notes']),
+                        '%s: no word of the normals it lacks (%r)' % (page, m['notes']))
         headings = [model.text_of(h) for h in root.iter('h2')]
         problems.expect('Monthly report' not in headings and len(m['tables']) == 2,
                         '%s: figures besides the summary: %s' % (page, headings))

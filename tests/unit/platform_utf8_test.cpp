@@ -127,16 +127,20 @@ TEST(Utf8, TextInAWidthCountsCharacters) {
         const char* text;
         std::size_t width;
         const char* fitted;
+        std::size_t count;  // the characters in the whole text
     };
     const Case cases[] = {
-        {"NW", 4, "NW  "},
-        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},               // é is one column, never cut inside
-        {"\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92", 3, "\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92"},
-        {"a\x80" "b", 3, "a\x80" "b"},                   // a stray continuation byte is one column
-        {"\xE2\x86", 2, "\xE2\x86 "},                      // a cut-off character too
-        {"", 2, "  "},
+        {"NW", 4, "NW  ", 2},
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t", 3},            // é is one column, never cut inside
+        {"\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92", 3, "\xE2\x86\x92\xE2\x86\x92\xE2\x86\x92", 3},
+        {"a\x80" "b", 3, "a\x80" "b", 3},                // a stray continuation byte is one column
+        {"\xE2\x86", 2, "\xE2\x86 ", 1},                   // a cut-off character too
+        {"", 2, "  ", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(utf8_in_width(c.text, c.width), c.fitted) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8_in_width(c.text, c.width), c.fitted) << c.text;
+        EXPECT_EQ(utf8_count(c.text), c.count) << c.text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The pieces of the station's site: text made safe for a page, a chart as SVG from the chart
-// library's plan, and pages written only when they change.
+// The pieces of the station's site: text made safe for a page, and pages written only when they
+// change, under keys that follow from what each page reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,16 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/chart/chart_style.hpp"
-#include "platform/core/bitmap_font.hpp"
-#include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
 #include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
 #include "site/page_sources.hpp"
 #include "tests/support/weatherlog_month_fixture.hpp"
 #include "weatherlog/month/record_fields.hpp"
-#include "site/svg_chart.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -45,104 +42,6 @@ TEST(SiteText, NothingStoredBecomesMarkup) {
         {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored).str(), c.page) << c.stored;
-}
-
-// A console font of blank glyphs: the chart's picture then holds only its lines and columns.
-BitmapFont blank_font() {
-    std::vector<std::uint8_t> b = {0x72, 0xb5, 0x4a, 0x86};
-    for (std::uint32_t v : {0u, 32u, 0u, 128u, 16u, 16u, 8u})
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    b.resize(b.size() + 128 * 16, 0);
-    return *BitmapFont::parse(b);
-}
-
-struct Rect {
-    int x, y, w, h, colour;
-    std::string value;  // a column's data-value
-    bool background;
-};
-std::vector<Rect> rects(const std::string& svg) {
-    static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#[0-9A-F]{6}" class="c(\d+)( bg| bar)?"(?: data-label="[^"]*" data-value="([^"]*)")?/>)re");
-    std::vector<Rect> out;
-    for (std::sregex_iterator i(svg.begin(), svg.end(), rect), end; i != end; ++i) {
-        const auto& m = *i;
-        out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), m[7],
-                       m[6] == " bg"});
-    }
-    return out;
-}
-
-std::vector<std::string> day_names() {
-    std::vector<std::string> names;
-    for (int d = 1; d <= 31; ++d) names.push_back(std::to_string(d));
-    return names;
-}
-
-TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
-    // Negative columns, a day without a value and a column at the top of the scale: the SVG's
-    // rectangles of each colour cover exactly the picture's pixels of that colour.
-    std::vector<float> values(31, 12.0f);
-    values[0] = -8, values[4] = NAN, values[9] = 61, values[30] = 0.4f;
-    auto names = day_names();
-    std::vector<std::string_view> labels(names.begin(), names.end());
-    std::vector<const char*> categories;
-    for (const auto& n : names) categories.push_back(n.c_str());
-    chartenv env;
-    month_chart_env(env, "Monthly High Temp", "High Temp");
-
-    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"}).str();
-    ASSERT_FALSE(svg.empty());
-    Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
-    ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
-
-    // Painted in the SVG's order, later over earlier as on the picture.
-    std::map<std::pair<int, int>, int> painted;
-    std::vector<Rect> bars;
-    for (const Rect& r : rects(svg)) {
-        if (r.background) {
-            EXPECT_EQ(r.colour, chart_color(env.chartwindow.background));
-            continue;
-        }
-        if (!r.value.empty()) bars.push_back(r);
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) painted[{x, y}] = r.colour;
-    }
-    std::map<int, std::set<std::pair<int, int>>> drawn;
-    for (const auto& [at, colour] : painted) drawn[colour].insert(at);
-    std::map<int, std::set<std::pair<int, int>>> shown;
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            if (pic.at(x, y) != chart_color(env.chartwindow.background)) shown[pic.at(x, y)].insert({x, y});
-    EXPECT_EQ(drawn, shown);
-
-    ASSERT_EQ(bars.size(), 30u);  // no column for the day without a value
-    EXPECT_EQ(bars[0].value, "-8");
-    EXPECT_EQ(bars[4].value, "12");  // day 6
-    EXPECT_EQ(bars[8].value, "61");  // day 10
-    EXPECT_EQ(bars[29].value, "0");
-    // Columns grow with their values from one zero line, the negative one below it.
-    EXPECT_EQ(bars[0].y, bars[1].y + bars[1].h);
-    EXPECT_GT(bars[8].h, bars[1].h * 4);
-}
-
-TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
-    auto names = day_names();
-    std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
-    chartenv env;
-    month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
-    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"}).str();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
-                        "aria-labelledby=\"rain-t rain-d\"",
-                        0),
-              0u)
-        << svg.substr(0, 200);
-    EXPECT_NE(svg.find("<title id=\"rain-t\">Monthly Rain Amounts</title><desc id=\"rain-d\">1: 0.25 &amp; 3: 1.50</desc>"),
-              std::string::npos);
-    EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
-    EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
-    EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
-    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}).str(), "");
-    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}).str(), "");  // a label for every value
 }
 
 // A fresh folder for one test's files.
@@ -273,12 +172,13 @@ TEST(SitePageSources, EveryKeyChangesWithTheProgram) {
     w.high = 40;
     s.add_file("january", std::span<const weather>(&w, 1));
     SiteContext c(s, "station");
-    PageSources one(c, "8.0 build aa"), again(c, "8.0 build aa"), other(c, "8.0 build bb");
-    ASSERT_FALSE(one.month_key({2026, 1}).empty());
-    EXPECT_EQ(one.month_key({2026, 1}), again.month_key({2026, 1}));
-    EXPECT_NE(one.month_key({2026, 1}), other.month_key({2026, 1}));
-    EXPECT_EQ(one.year_key(2026), again.year_key(2026));
-    EXPECT_NE(one.year_key(2026), other.year_key(2026));
+    const MonthPageInputs month = month_inputs(c, {2026, 1});
+    const YearPageInputs year = year_inputs(c, 2026);
+    ASSERT_FALSE(page_key(month, "8.0 build aa").empty());
+    EXPECT_EQ(page_key(month, "8.0 build aa"), page_key(month, "8.0 build aa"));
+    EXPECT_NE(page_key(month, "8.0 build aa"), page_key(month, "8.0 build bb"));
+    EXPECT_EQ(page_key(year, "8.0 build aa"), page_key(year, "8.0 build aa"));
+    EXPECT_NE(page_key(year, "8.0 build aa"), page_key(year, "8.0 build bb"));
 }
 
 // A page's key takes in the whole record of each of its days: a change in any field of the record
@@ -290,8 +190,7 @@ TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
         s.keep(station::Keep::records);
         s.add_file("january", std::span<const weather>(&w, 1));
         SiteContext c(s, "station");
-        PageSources sources(c, "8.0 build aa");
-        return std::pair(sources.month_key({2026, 1}), sources.year_key(2026));
+        return std::pair(page_key(month_inputs(c, {2026, 1}), "8.0 build aa"), page_key(year_inputs(c, 2026), "8.0 build aa"));
     };
     weather base = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
     const auto before = keys(base);
@@ -308,6 +207,98 @@ TEST(SitePageSources, AnyFieldOfADayChangesItsPagesKeys) {
         EXPECT_NE(after.first, before.first) << field.name;
         EXPECT_NE(after.second, before.second) << field.name;
     });
+}
+
+// A change of one member of a page's inputs (other: a station whose day differs).
+template <class Inputs>
+struct Change {
+    const char* what;
+    void (*change)(Inputs&, const station::Station& other);
+};
+
+// Every input a page maker is given is in its page's key, each member as it is.
+TEST(SitePageSources, EveryInputOfAPageChangesItsKey) {
+    station::Station s, other;
+    for (station::Station* st : {&s, &other}) st->keep(station::Keep::records);
+    weather w = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    s.add_file("january", std::span<const weather>(&w, 1));
+    w.high = 41;
+    other.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    const MonthPageInputs month = month_inputs(c, {2026, 1});
+    const YearPageInputs year = year_inputs(c, 2026);
+    ASSERT_FALSE(year.records.empty());
+    // Each change of a row makes another key than base's.
+    auto each_changes = [&](const auto& base, const auto& rows) {
+        for (const auto& row : rows) {
+            auto in = base;
+            row.change(in, other);
+            EXPECT_NE(page_key(in, "8.0 build aa"), page_key(base, "8.0 build aa")) << row.what;
+        }
+    };
+    const Change<MonthPageInputs> months[] = {
+        {"name", [](MonthPageInputs& in, const station::Station&) { in.name += "!"; }},
+        {"units", [](MonthPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
+        {"month", [](MonthPageInputs& in, const station::Station&) { in.month.month = 2; }},
+        {"prev", [](MonthPageInputs& in, const station::Station&) { in.prev = {2025, 12}; }},
+        {"next", [](MonthPageInputs& in, const station::Station&) { in.next = {2026, 2}; }},
+        {"days", [](MonthPageInputs& in, const station::Station& o) { in.days.station = &o; }},
+        {"normals", [](MonthPageInputs& in, const station::Station&) {
+             static station::Normals n = *in.normals;
+             n.months[11].years += 1;  // another month's: the month's rain runs on from them
+             in.normals = {&n};
+         }},
+        {"daily records", [](MonthPageInputs& in, const station::Station& o) {
+             static const station::DailyRecords d = station::daily_records(o);
+             in.daily.daily = &d;
+         }},
+    };
+    each_changes(month, months);
+    const Change<YearPageInputs> years[] = {
+        {"name", [](YearPageInputs& in, const station::Station&) { in.name += "!"; }},
+        {"units", [](YearPageInputs& in, const station::Station&) { in.units = units::System::metric; }},
+        {"prev", [](YearPageInputs& in, const station::Station&) { in.prev = 2025; }},
+        {"next", [](YearPageInputs& in, const station::Station&) { in.next = 2027; }},
+        {"months", [](YearPageInputs& in, const station::Station&) { in.months.push_back(2); }},
+        {"days", [](YearPageInputs& in, const station::Station& o) { in.days.station = &o; }},
+        {"a record's value", [](YearPageInputs& in, const station::Station&) { in.records[0].value += "0"; }},
+        {"a record's day", [](YearPageInputs& in, const station::Station&) { in.records[0].date.reset(); }},
+        {"what a record is of", [](YearPageInputs& in, const station::Station&) { in.record_of[0] += "!"; }},
+    };
+    each_changes(year, years);
+}
+
+// A page input added to a page's inputs (here, beside the month's, a normal the page shows) is
+// in the page's key with no other edit: a change in it alone writes the page again, and the
+// same inputs leave it.
+TEST(SitePageSources, AnInputAddedToAPageRewritesThePage) {
+    struct WithANormal {
+        MonthPageInputs month;
+        std::optional<int> normal;
+    };
+    station::Station s;
+    s.keep(station::Keep::records);
+    const weather w = make_day({"01/02/26", 40, 20, 30.0f, "Steady", "NW", 5, "Cirrus", 20, 0.5f, 1.0f, 50, "clear"});
+    s.add_file("january", std::span<const weather>(&w, 1));
+    SiteContext c(s, "station");
+    auto page = [](const WithANormal& in) {
+        return month_page(in.month) + (in.normal ? "<p>Normal " + std::to_string(*in.normal) + "</p>" : "");
+    };
+    TempDir dir;
+    std::string error;
+    auto build = [&](std::optional<int> normal) {
+        SiteFiles files(dir.path);
+        EXPECT_TRUE(files.prepare(error)) << error;
+        EXPECT_TRUE(write_page(files, "2026/01.html", WithANormal{month_inputs(c, {2026, 1}), normal}, page, error)) << error;
+        EXPECT_TRUE(files.finish(error)) << error;
+        return files.written();
+    };
+    EXPECT_EQ(build(30), 1);
+    EXPECT_EQ(build(30), 0);
+    EXPECT_EQ(build(31), 1);
+    EXPECT_NE(dir.read("2026/01.html").find("<p>Normal 31</p>"), std::string::npos);
+    EXPECT_EQ(build(std::nullopt), 1);
+    EXPECT_EQ(build(std::nullopt), 0);
 }
 
 TEST(SitePageFiles, SaysWhyItCannotWrite) {

@@ -1,5 +1,7 @@
 #include "weatherlog/merge/date_format.hpp"
 
+#include "weatherlog/month/record_date.hpp"
+
 namespace nimbo::merge {
 namespace {
 
@@ -10,14 +12,6 @@ bool same_letters(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
-}
-
-bool number(std::string_view t, std::size_t& pos, std::size_t min, std::size_t max, int* v) {
-    std::size_t start = pos;
-    int value = 0;
-    while (pos < t.size() && pos - start < max && t[pos] >= '0' && t[pos] <= '9') value = value * 10 + (t[pos++] - '0');
-    *v = value;
-    return pos - start >= min;
 }
 
 }  // namespace
@@ -63,16 +57,16 @@ std::optional<station::Date> read_date(std::string_view text, std::string_view f
         char c = format[++i];
         int v = 0;
         if (c == 'Y') {
-            if (!number(text, pos, 1, 4, &v)) return std::nullopt;
+            if (!read_digits(text, pos, 1, 4, &v)) return std::nullopt;
             d.year = v;
         } else if (c == 'y') {
-            if (!number(text, pos, 2, 2, &v)) return std::nullopt;
-            d.year = v >= 69 ? 1900 + v : 2000 + v;
+            if (!read_digits(text, pos, 2, 2, &v)) return std::nullopt;
+            d.year = year_of_two_digits(v);
         } else if (c == 'm') {
-            if (!number(text, pos, 1, 2, &v)) return std::nullopt;
+            if (!read_digits(text, pos, 1, 2, &v)) return std::nullopt;
             d.month = v;
         } else if (c == 'd') {
-            if (!number(text, pos, 1, 2, &v)) return std::nullopt;
+            if (!read_digits(text, pos, 1, 2, &v)) return std::nullopt;
             d.day = v;
         } else if (c == 'b') {
             std::size_t start = pos;

@@ -79,26 +79,26 @@ void read_fields(const toml::table& t, DayMap& m, SourceKind kind, bool metric) 
         FieldMap& fm = m.fields[static_cast<std::size_t>(f)];
         bool header = m.header || kind == SourceKind::ghcn_dly;
         std::string what = std::string(info->name);
-        if (const auto* spec = value.as_table()) {
-            known_keys(*spec, {"column", "unit", "scale", "required", "flags"}, what);
-            const toml::node* column = spec->get("column");
+        if (const auto* table = value.as_table()) {
+            known_keys(*table, {"column", "unit", "scale", "required", "flags"}, what);
+            const toml::node* column = table->get("column");
             if (!column) fail(value, what + " needs a column");
             fm.column = column_ref(*column, header, what);
-            if (const toml::node* u = spec->get("unit")) {
+            if (const toml::node* u = table->get("unit")) {
                 std::string name = text_value(*u, "unit");
                 if (info->quantity == Quantity::none) fail(*u, what + " takes no unit");
                 auto unit = unit_named(name, info->quantity);
                 if (!unit) fail(*u, what + ": unknown unit " + quoted(name) + " (" + std::string(unit_names(info->quantity)) + ")");
                 fm.unit = *unit;
             }
-            if (const toml::node* s = spec->get("scale")) {
+            if (const toml::node* s = table->get("scale")) {
                 if (info->text >= 0) fail(*s, what + " is a text and takes no scale");
                 std::optional<double> v = s->value<double>();
                 if (!v || !(*v > 0) || *v > 1e6) fail(*s, what + ": scale is a number above 0");
                 fm.scale = *v;
             }
-            if (const toml::node* fl = spec->get("flags")) fm.flags = column_ref(*fl, header, what + " flags");
-            if (const toml::node* r = spec->get("required")) {
+            if (const toml::node* fl = table->get("flags")) fm.flags = column_ref(*fl, header, what + " flags");
+            if (const toml::node* r = table->get("required")) {
                 const auto* b = r->as_boolean();
                 if (!b) fail(*r, what + ": required is true or false");
                 fm.required = b->get();

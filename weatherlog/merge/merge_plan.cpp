@@ -21,6 +21,7 @@
 #include "weatherlog/month/month_read.hpp"
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/safe_save.hpp"
+#include "weatherlog/month/units.hpp"
 
 namespace nimbo::merge {
 namespace {
@@ -64,12 +65,6 @@ struct Assigned {
     std::uint8_t slot;   // where, when it is
 };
 
-std::string hundredths_text(std::int32_t h) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%s%d.%02d", h < 0 ? "-" : "", std::abs(h) / 100, std::abs(h) % 100);
-    return text;
-}
-
 std::string mmddyy(const station::Date& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%02d/%02d", d.month % 100, d.day % 100, d.year % 100);
@@ -84,9 +79,9 @@ std::string value_text(const weather& w, Field f) {
     case Field::speed: return std::to_string(w.speed);
     case Field::cover: return std::to_string(w.cover);
     case Field::humidity: return std::to_string(w.humidity);
-    case Field::barometer: return station::hundredths(w.bar) ? hundredths_text(*station::hundredths(w.bar)) : shown_text(std::to_string(w.bar));
-    case Field::rain: return station::hundredths(w.rain) ? hundredths_text(*station::hundredths(w.rain)) : std::to_string(w.rain);
-    case Field::snow: return station::hundredths(w.snow) ? hundredths_text(*station::hundredths(w.snow)) : std::to_string(w.snow);
+    case Field::barometer: return station::hundredths(w.bar) ? units::fixed_text(*station::hundredths(w.bar), 2) : shown_text(std::to_string(w.bar));
+    case Field::rain: return station::hundredths(w.rain) ? units::fixed_text(*station::hundredths(w.rain), 2) : std::to_string(w.rain);
+    case Field::snow: return station::hundredths(w.snow) ? units::fixed_text(*station::hundredths(w.snow), 2) : std::to_string(w.snow);
     case Field::tendency: return "\"" + field_text(w.dir) + "\"";
     case Field::wind: return "\"" + field_text(w.wind) + "\"";
     case Field::cloud: return "\"" + field_text(w.cloud) + "\"";

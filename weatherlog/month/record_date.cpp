@@ -10,10 +10,7 @@ int days_in_month(int year, int month) {
     return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
 }
 
-namespace {
-
-// min_digits..max_digits digits at pos, then stop; the value in *v.
-bool digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int* v) {
+bool read_digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int* v) {
     std::size_t start = pos;
     int value = 0;
     while (pos < t.size() && pos - start < max_digits && t[pos] >= '0' && t[pos] <= '9') value = value * 10 + (t[pos++] - '0');
@@ -21,16 +18,14 @@ bool digits(std::string_view t, std::size_t& pos, std::size_t min_digits, std::s
     return pos - start >= min_digits;
 }
 
-}  // namespace
-
 std::optional<DateFields> date_fields(std::string_view text) {
     std::size_t pos = 0;
     int month = 0, day = 0, yy = 0;
-    bool shaped = digits(text, pos, 1, 2, &month) && pos < text.size() && text[pos++] == '/' &&
-                  digits(text, pos, 1, 2, &day) && pos < text.size() && text[pos++] == '/' &&
-                  digits(text, pos, 2, 2, &yy) && pos == text.size();
+    bool shaped = read_digits(text, pos, 1, 2, &month) && pos < text.size() && text[pos++] == '/' &&
+                  read_digits(text, pos, 1, 2, &day) && pos < text.size() && text[pos++] == '/' &&
+                  read_digits(text, pos, 2, 2, &yy) && pos == text.size();
     if (!shaped) return std::nullopt;
-    return DateFields{yy >= 69 ? 1900 + yy : 2000 + yy, month, day};
+    return DateFields{year_of_two_digits(yy), month, day};
 }
 
 }  // namespace nimbo

@@ -1,0 +1,27 @@
+# Sourced by the bench scripts that measure the program: where the repository is, the program to
+# measure, a scratch directory and the peak memory of a command.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The program in $prog, as an absolute path: the one given, or the release build's, built first.
+bench_program() {
+    prog=${1:-}
+    if [ -z "$prog" ]; then
+        cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "$repo/build" --target nimbolarium -j4 >/dev/null
+        prog=$repo/build/nimbolarium
+    fi
+    prog=$(realpath "$prog")
+}
+
+need_gnu_time() {
+    [ -x /usr/bin/time ] || { echo "GNU time is needed (scripts/deps.sh installs it)" >&2; exit 1; }
+}
+
+# A scratch directory in $work, removed when the script ends.
+bench_work() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+}
+
+# The command's peak memory (maximum resident set) in kB.
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
