@@ -343,6 +343,7 @@ TEST_F(Merge, AWriteFailingHalfWayNamesTheMonthsWrittenAndNot) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("2026-11: writing failed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Written (each whole): 2026-10. Not written: 2026-11, 2026-12"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("the merge stopped: 1 of 3 months written; the others are as they were\n"), std::string::npos) << r.out;
     EXPECT_EQ(records("2026-10"), "10/01/26,45,25,nan,,,0,,0,0,0,0,\n");
     EXPECT_FALSE(std::filesystem::exists("2026-11"));
     EXPECT_EQ(names(), (std::vector<std::string>{"2026-10", "d.csv", "map.toml"}));
