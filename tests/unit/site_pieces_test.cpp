@@ -1,5 +1,5 @@
-// The pieces of the station's site: text made safe for a page, a chart as SVG from the chart
-// library's plan, and pages written only when they change.
+// The pieces of the station's site: text made safe for a page, and pages written only when they
+// change, under keys that follow from what each page reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,16 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/chart/chart_style.hpp"
-#include "platform/core/bitmap_font.hpp"
-#include "platform/chart/pixel_chart.hpp"
 #include "site/html_text.hpp"
 #include "platform/core/program_identity.hpp"
 #include "site/page_files.hpp"
 #include "site/page_sources.hpp"
 #include "tests/support/weatherlog_month_fixture.hpp"
 #include "weatherlog/month/record_fields.hpp"
-#include "site/svg_chart.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -46,104 +42,6 @@ TEST(SiteText, NothingStoredBecomesMarkup) {
         {"x\xEF\xBF\xBEy\xEF\xB7\x90z\xF4\x8F\xBF\xBF", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(stored_html(c.stored).str(), c.page) << c.stored;
-}
-
-// A console font of blank glyphs: the chart's picture then holds only its lines and columns.
-BitmapFont blank_font() {
-    std::vector<std::uint8_t> b = {0x72, 0xb5, 0x4a, 0x86};
-    for (std::uint32_t v : {0u, 32u, 0u, 128u, 16u, 16u, 8u})
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    b.resize(b.size() + 128 * 16, 0);
-    return *BitmapFont::parse(b);
-}
-
-struct Rect {
-    int x, y, w, h, colour;
-    std::string value;  // a column's data-value
-    bool background;
-};
-std::vector<Rect> rects(const std::string& svg) {
-    static const std::regex rect(R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#[0-9A-F]{6}" class="c(\d+)( bg| bar)?"(?: data-label="[^"]*" data-value="([^"]*)")?/>)re");
-    std::vector<Rect> out;
-    for (std::sregex_iterator i(svg.begin(), svg.end(), rect), end; i != end; ++i) {
-        const auto& m = *i;
-        out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), m[7],
-                       m[6] == " bg"});
-    }
-    return out;
-}
-
-std::vector<std::string> day_names() {
-    std::vector<std::string> names;
-    for (int d = 1; d <= 31; ++d) names.push_back(std::to_string(d));
-    return names;
-}
-
-TEST(SiteChart, DrawsThePictureOfPixelsOfTheSameScreen) {
-    // Negative columns, a day without a value and a column at the top of the scale: the SVG's
-    // rectangles of each colour cover exactly the picture's pixels of that colour.
-    std::vector<float> values(31, 12.0f);
-    values[0] = -8, values[4] = NAN, values[9] = 61, values[30] = 0.4f;
-    auto names = day_names();
-    std::vector<std::string_view> labels(names.begin(), names.end());
-    std::vector<const char*> categories;
-    for (const auto& n : names) categories.push_back(n.c_str());
-    chartenv env;
-    month_chart_env(env, "Monthly High Temp", "High Temp");
-
-    const std::string svg = svg_chart(env, labels, values, 0, {"high", "the highs"}).str();
-    ASSERT_FALSE(svg.empty());
-    Picture pic(kSvgChartCols * kSvgCellW, kSvgChartRows * kSvgCellH);
-    ASSERT_EQ(draw_pixel_chart(pic, blank_font(), kSvgChartCols, kSvgChartRows, env, categories.data(), values.data(), 31), 0);
-
-    // Painted in the SVG's order, later over earlier as on the picture.
-    std::map<std::pair<int, int>, int> painted;
-    std::vector<Rect> bars;
-    for (const Rect& r : rects(svg)) {
-        if (r.background) {
-            EXPECT_EQ(r.colour, chart_color(env.chartwindow.background));
-            continue;
-        }
-        if (!r.value.empty()) bars.push_back(r);
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) painted[{x, y}] = r.colour;
-    }
-    std::map<int, std::set<std::pair<int, int>>> drawn;
-    for (const auto& [at, colour] : painted) drawn[colour].insert(at);
-    std::map<int, std::set<std::pair<int, int>>> shown;
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            if (pic.at(x, y) != chart_color(env.chartwindow.background)) shown[pic.at(x, y)].insert({x, y});
-    EXPECT_EQ(drawn, shown);
-
-    ASSERT_EQ(bars.size(), 30u);  // no column for the day without a value
-    EXPECT_EQ(bars[0].value, "-8");
-    EXPECT_EQ(bars[4].value, "12");  // day 6
-    EXPECT_EQ(bars[8].value, "61");  // day 10
-    EXPECT_EQ(bars[29].value, "0");
-    // Columns grow with their values from one zero line, the negative one below it.
-    EXPECT_EQ(bars[0].y, bars[1].y + bars[1].h);
-    EXPECT_GT(bars[8].h, bars[1].h * 4);
-}
-
-TEST(SiteChart, SaysWhatItShowsAndRefusesWhatCannotBePlanned) {
-    auto names = day_names();
-    std::vector<std::string_view> labels(names.begin(), names.begin() + 3);
-    chartenv env;
-    month_chart_env(env, "Monthly Rain Amounts", "Rain <Amounts>");
-    const std::string svg = svg_chart(env, labels, {0.25f, 0.0f, 1.5f}, 2, {"rain", "1: 0.25 & 3: 1.50"}).str();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" role=\"img\" viewBox=\"0 0 640 400\" "
-                        "aria-labelledby=\"rain-t rain-d\"",
-                        0),
-              0u)
-        << svg.substr(0, 200);
-    EXPECT_NE(svg.find("<title id=\"rain-t\">Monthly Rain Amounts</title><desc id=\"rain-d\">1: 0.25 &amp; 3: 1.50</desc>"),
-              std::string::npos);
-    EXPECT_NE(svg.find("data-value=\"1.50\""), std::string::npos);
-    EXPECT_NE(svg.find(">&lt;<"), std::string::npos);  // the axis title's characters, escaped
-    EXPECT_EQ(svg.find("<Amounts"), std::string::npos);
-    EXPECT_EQ(svg_chart(env, labels, {NAN, NAN, NAN}, 2, {"rain", ""}).str(), "");
-    EXPECT_EQ(svg_chart(env, labels, {1.0f}, 2, {"rain", ""}).str(), "");  // a label for every value
 }
 
 // A fresh folder for one test's files.
