@@ -8,8 +8,6 @@ namespace nimbo::units {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
 constexpr const char* kDegF = "\xC2\xB0" "F";
 constexpr const char* kDegC = "\xC2\xB0" "C";
 
@@ -34,19 +32,19 @@ Wide power10(int places) {
     return p;
 }
 
-Wide wide_rounded_div(Wide num, Wide den) {
-    if (den < 0) num = -num, den = -den;
-    Wide q = num / den, r = num % den;
-    if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
-    return q;
-}
-
 std::int64_t clamped(Wide v) {
     constexpr auto lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
     return v < lo ? lo : v > hi ? hi : static_cast<std::int64_t>(v);
 }
 
 }  // namespace
+
+Wide wide_rounded_div(Wide num, Wide den) {
+    if (den < 0) num = -num, den = -den;
+    Wide q = num / den, r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
+    return q;
+}
 
 std::optional<System> parse_system(std::string_view text) {
     if (text == "us") return System::us;

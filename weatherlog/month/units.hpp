@@ -102,6 +102,9 @@ std::optional<std::int32_t> hundredths(float amount);
 
 // A whole number divided and rounded half away from zero.
 std::int64_t rounded_div(std::int64_t num, std::int64_t den);
+// Exact sums and products wider than any stored amount, and their division rounded the same way.
+__extension__ typedef __int128 Wide;
+Wide wide_rounded_div(Wide num, Wide den);
 // Fixed-point text: 453 with 1 place is "45.3", -5 with 2 places "-0.05" (places 0 to 3).
 std::string fixed_text(std::int64_t units, int places);
 

@@ -102,7 +102,7 @@ std::optional<units::Shown> day_shown(const std::optional<units::Exact>& v, unit
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using units::Wide;
 
 Wide gcd(Wide a, Wide b) {
     if (a < 0) a = -a;
@@ -112,12 +112,6 @@ Wide gcd(Wide a, Wide b) {
         b = t < 0 ? -t : t;
     }
     return a == 0 ? 1 : a;
-}
-
-Wide rounded(Wide num, Wide den) {
-    Wide q = num / den, r = num % den;
-    if (2 * (r < 0 ? -r : r) >= den) q += num < 0 ? -1 : 1;
-    return q;
 }
 
 // A sum of amounts, exact in lowest terms while the denominator stays below kMostDen (a counting
@@ -142,7 +136,7 @@ private:
         den /= g;
         if (den > kMostDen) {
             // The whole part and the billionths of the rest apart, each well within 128 bits.
-            num = num / den * kFine + rounded(num % den * kFine, den);
+            num = num / den * kFine + units::wide_rounded_div(num % den * kFine, den);
             den = kFine;
         }
     }
