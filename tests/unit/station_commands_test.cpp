@@ -327,6 +327,13 @@ TEST_F(StationCommands, SettingsAndUnitsChosen) {
     EXPECT_EQ(units_of(run(with({"--units", "metric"}))), "metric");
     EXPECT_NE(run({"summary", "2024"}).out.find("\nSTATION: Hill Farm\n"), std::string::npos);
     EXPECT_NE(run({"records"}).out.find("\nSTATION: Hill Farm\n"), std::string::npos);
+    // A name of any length still leaves every heading within 80 columns.
+    settings("name = \"" + std::string(40, 'a') + std::string(100, 'b') + "\"\n");
+    const std::string cut = "\nSTATION: " + std::string(40, 'a') + std::string(29, 'b') + "\u2026\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"summary", "2024"}, {"summary", "2024-01"}, {"records"}, {"records", "--daily"}, {"normals"}})
+        EXPECT_NE(run(args).out.find(cut), std::string::npos) << args[0];
+    settings("name = \"Hill Farm\"\nunits = \"us\"\n");
     ::setenv("NIMBOLARIUM_UNITS", "imperial", 1);
     EXPECT_EQ(units_of(run(json)), "us");  // not asked, so not a fault
     std::remove("station.toml");

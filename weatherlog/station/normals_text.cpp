@@ -43,7 +43,7 @@ std::string text_of(const std::optional<units::Shown>& v) { return v ? v->text()
 std::string normals_text(const Normals& n, const std::string& station) {
     const std::optional<NormalsPeriod>& p = n.choice.period;
     std::string out = "CLIMATE NORMALS " + (p ? normals_period_text(*p) : std::string("(no records)")) + "\n";
-    out += "STATION: " + station + "\n";
+    out += station_line(station);
     if (!p) return out;
     out += source_text(n.choice) + "\n";
     out += "A month counts when at most " + std::to_string(kMostMissingDays) + " of its days lack a record, at most " +

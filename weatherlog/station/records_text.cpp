@@ -38,7 +38,7 @@ std::string section(const Records& r, units::System system) {
 }  // namespace
 
 std::string records_text(const StationRecords& r, const std::string& station, units::System system) {
-    std::string out = "CLIMATOLOGICAL RECORDS\nSTATION: " + station + "\n";
+    std::string out = "CLIMATOLOGICAL RECORDS\n" + station_line(station);
     out += "Months count toward the month records with at least " + std::to_string(kFullMonth) + " days of records.\n\n";
     out += "ALL MONTHS\n" + section(r.all, system);
     for (int m = 0; m < 12; ++m) out += "\n" + month_name(m + 1, 0, true) + "\n" + section(r.months[static_cast<std::size_t>(m)], system);
@@ -54,7 +54,7 @@ std::string daily_cell(const RecordKind& k, const std::optional<HeldRecord>& h, 
 }  // namespace
 
 std::string daily_records_text(const DailyRecords& r, const std::string& station, units::System system) {
-    std::string out = "DAILY RECORDS\nSTATION: " + station + "\n";
+    std::string out = "DAILY RECORDS\n" + station_line(station);
     out += "Each day's extremes over all its years; +N: N later years share the value.\n\n";
     const char* row = "%-5s %13s %13s %13s %13s %14s";
     out += line(row, "", "HIGHEST HIGH", "LOWEST HIGH", "HIGHEST LOW", "LOWEST LOW", "MOST RAIN");

@@ -69,7 +69,7 @@ private:
 };
 
 std::string heading(const std::string& title, const std::string& station) {
-    return title + "\n" + "STATION: " + station + "\n\n";
+    return title + "\n" + station_line(station) + "\n";
 }
 
 std::string upper(std::string text) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/utf8.hpp"
+
 namespace nimbo::station {
 
 inline const std::string kRule(79, '-');
@@ -16,6 +18,15 @@ std::string line(const char* format, A... args) {
     std::string out = text;
     out.erase(out.find_last_not_of(' ') + 1);
     return out + "\n";
+}
+
+// The heading's line naming the station, within the rule's columns: a longer name (a settings
+// file may hold any) is cut after a whole character, with an ellipsis.
+inline std::string station_line(const std::string& station) {
+    const std::string label = "STATION: ";
+    const std::size_t room = kRule.size() - label.size();
+    if (utf8_count(station) <= room) return label + station + "\n";
+    return label + utf8_in_width(station, room - 1) + "\u2026\n";
 }
 
 }  // namespace nimbo::station
