@@ -269,6 +269,12 @@ int merge_command(const MergeCommand& c, std::istream& in, std::ostream& out, st
                 << plural(k.conflicts, "conflict", "conflicts") << ", " << plural(k.values_left_out, "value", "values")
                 << " left out\n";
         }
+        // The lines above are what the merge worked out; one that stopped says so last, on the
+        // same stream, so that its output alone does not read as a merge done.
+        if (!failure.empty())
+            out << "the merge stopped: " << grouped(static_cast<long long>(written.size())) << " of "
+                << plural(static_cast<long long>(plan.changes.size()), "month", "months")
+                << " written; the others are as they were\n";
     }
     if (!failure.empty()) {
         err << "nimbolarium: " << failure << "; the merge stopped. Written (each whole): " << names_list(written)

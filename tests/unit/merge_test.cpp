@@ -307,11 +307,16 @@ TEST_F(Merge, RefusedInputsAndDryRunsLeaveTheDirectoryAsItWas) {
          "jan36: its records would read as 2036, not 1936"},
         {"two months in one name", "date,high,low,rain\n1936-01-02,45,25,0\n2036-01-02,45,25,0\n", {"--names", "%y%m"}, 2,
          "the name of two months"},
+        // No daily file has such a line; an endless one (/dev/zero) must not take all the memory.
+        {"a line longer than any row", nullptr, {}, 1, "d.csv:3: a line longer than 65536 bytes"},
+        {"a station file's line longer than any", nullptr, {"--from", "ghcn-dly"}, 1, "d.csv:3: a line longer than 65536 bytes"},
     };
+    const std::string endless = "date,high,low,rain\n2026-12-02,45,25,0\n" + std::string(1 << 17, '9');
     for (const Case& c : cases) {
-        put("d.csv", c.data);
+        put("d.csv", c.data ? c.data : endless);
         auto before = snapshot();
-        std::vector<std::string> args = {"merge", "--map", "map.toml"};
+        std::vector<std::string> args = {"merge"};
+        if (c.args.empty() || c.args[0] != "--from") args.insert(args.end(), {"--map", "map.toml"});  // else its own map
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back("d.csv");
         Ran r = run(args);
@@ -338,6 +343,7 @@ TEST_F(Merge, AWriteFailingHalfWayNamesTheMonthsWrittenAndNot) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("2026-11: writing failed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Written (each whole): 2026-10. Not written: 2026-11, 2026-12"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("the merge stopped: 1 of 3 months written; the others are as they were\n"), std::string::npos) << r.out;
     EXPECT_EQ(records("2026-10"), "10/01/26,45,25,nan,,,0,,0,0,0,0,\n");
     EXPECT_FALSE(std::filesystem::exists("2026-11"));
     EXPECT_EQ(names(), (std::vector<std::string>{"2026-10", "d.csv", "map.toml"}));

@@ -39,6 +39,12 @@ inline std::optional<double> number(std::string_view s) {
     return v;
 }
 
+// What a reader says of a line too long for any daily file, which ends its reading.
+inline std::string too_long_line(std::string_view file, int line, std::size_t most) {
+    return std::string(file) + ":" + std::to_string(line) + ": a line longer than " + std::to_string(most) +
+           " bytes: not a daily file; nothing written";
+}
+
 // Where a day is read: a place in the days and the messages that name it.
 struct Reading {
     DayList& list;

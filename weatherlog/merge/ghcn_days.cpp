@@ -2,6 +2,7 @@
 #include <string>
 
 #include "weatherlog/merge/day_reading.hpp"
+#include "weatherlog/merge/table_rows.hpp"
 
 namespace nimbo::merge {
 
@@ -18,7 +19,8 @@ ReadStatus read_ghcn_days(std::istream& in, const ReadInput& input, DayList& lis
     ReadInput as_values = input;
     as_values.map = &values;
     Reading rv{list, as_values};
-    while (std::getline(in, line)) {
+    bool too_long = false;
+    while (read_line(in, line, RowReader::kMostRowBytes, &too_long)) {
         ++r.line;
         rv.line = r.line;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -71,6 +73,10 @@ ReadStatus read_ghcn_days(std::istream& in, const ReadInput& input, DayList& lis
             list.days.push_back(day);
         }
         if (list.days.size() >= list.joined + kJoinEvery) sort_and_join(list);
+    }
+    if (too_long) {
+        *why = too_long_line(input.file, r.line + 1, RowReader::kMostRowBytes);
+        return ReadStatus::cannot_read;
     }
     if (in.bad()) {
         *why = std::string(input.file) + ": cannot read";

@@ -127,6 +127,10 @@ ReadStatus read_table_days(std::istream& in, const ReadInput& input, DayList& li
         have = rows.next(row);
         while (have && row.blank()) have = rows.next(row);
     }
+    if (rows.too_long()) {
+        *why = too_long_line(input.file, rows.too_long(), RowReader::kMostRowBytes);
+        return ReadStatus::cannot_read;
+    }
     if (!columns(m, input, m.header && have ? &row.fields : nullptr, c, list, why)) return ReadStatus::map_problem;
     while (have && rows.next(row)) {
         if (row.blank()) continue;
@@ -138,6 +142,10 @@ ReadStatus read_table_days(std::istream& in, const ReadInput& input, DayList& li
         take_row(r, c, [&](int at) {
             return at >= 0 && static_cast<std::size_t>(at) < row.fields.size() ? &row.fields[static_cast<std::size_t>(at)] : nullptr;
         });
+    }
+    if (rows.too_long()) {
+        *why = too_long_line(input.file, rows.too_long(), RowReader::kMostRowBytes);
+        return ReadStatus::cannot_read;
     }
     if (rows.bad()) {
         *why = std::string(input.file) + ": cannot read";

@@ -2,8 +2,34 @@
 
 namespace nimbo::merge {
 
+bool read_line(std::istream& in, std::string& line, std::size_t most, bool* too_long) {
+    line.clear();
+    *too_long = false;
+    std::istream::sentry ready(in, true);
+    if (!ready) return false;
+    std::streambuf& buf = *in.rdbuf();
+    for (;;) {
+        int c = buf.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == most) {
+            *too_long = true;
+            return false;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
 bool RowReader::next_line(std::string& line) {
-    if (!std::getline(in_, line)) return false;
+    if (too_long_) return false;
+    bool too_long = false;
+    if (!read_line(in_, line, kMostRowBytes, &too_long)) {
+        if (too_long) too_long_ = line_ + 1;
+        return false;
+    }
     ++line_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (first_ && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);

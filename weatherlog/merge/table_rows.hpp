@@ -9,6 +9,11 @@
 
 namespace nimbo::merge {
 
+// Reads the next line into line without its LF, as std::getline does, but at most `most` bytes of
+// it: a longer line is not read on (*too_long, and false), since no daily file has one and an
+// endless one (/dev/zero given as a file) would otherwise take all the memory there is.
+bool read_line(std::istream& in, std::string& line, std::size_t most, bool* too_long);
+
 struct TableRow {
     std::vector<std::string> fields;
     int line = 0;  // where the row starts
@@ -23,12 +28,15 @@ public:
     // The next row; false at the end of the input (or when it cannot be read: bad()).
     bool next(TableRow& row);
     bool bad() const { return in_.bad(); }
+    // The line that ended the reading by being longer than kMostRowBytes; 0 when none did.
+    int too_long() const { return too_long_; }
 
 private:
     bool next_line(std::string& line);
     std::istream& in_;
     char delimiter_;
     int line_ = 0;
+    int too_long_ = 0;
     bool first_ = true;
 };
 
