@@ -59,11 +59,6 @@ std::optional<ChartKind> chart_kind(std::string_view name) {
 
 const ChartKindInfo& chart_kind_info(ChartKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 
-int chart_places(ChartKind kind, bool year, units::System system) {
-    const int least = year && kind != ChartKind::rain && kind != ChartKind::snow ? 1 : 0;
-    return std::max(units::shown_unit(quantity(kind), system).places, least);
-}
-
 bool ChartSeries::any() const {
     return std::any_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }

@@ -34,10 +34,6 @@ struct ChartSeries {
 };
 
 // 12 columns Jan..Dec: the monthly mean high, low or humidity, or the total rain or snow.
-// The places a chart's values read to in the system: a year's means of temperature and humidity
-// to the tenth, else as its unit.
-int chart_places(ChartKind kind, bool year, units::System system);
-
 // In the system's units, the title naming a metric unit ("Mean High Temp 2026 (C)").
 ChartSeries year_series(const Station& s, int year, ChartKind kind, units::System system = units::System::us);
 // 12 columns Jan..Dec: each month's mean less its normal as shown in the system's units, above or
