@@ -95,6 +95,8 @@ TEST(MergeMaps, RefusedMapsNameTheirLine) {
         {"header = false\n[date]\ncolumn = \"D\"\n[fields]\n", "m.toml:3: date column: with header = false"},
         {"[date]\ncolumn = \"D\"\n[fields\n", "m.toml:3: "},
         {"[fields]\nhigh = \"H\"\n", "m.toml:1: a map needs a [date] table"},
+        {"[date]\ncolumn = \"D\"\n[fields]\nrain = { column = \"R\", scale = 1e9 }\n",
+         "m.toml:4: rain: scale is a number above 0 and at most 1000000"},
     };
     for (const Case& c : cases) {
         merge::MapRead got = merge::read_day_map(c.map, "m.toml", merge::SourceKind::csv, false);

@@ -94,7 +94,7 @@ void read_fields(const toml::table& t, DayMap& m, SourceKind kind, bool metric) 
             if (const toml::node* s = table->get("scale")) {
                 if (info->text >= 0) fail(*s, what + " is a text and takes no scale");
                 std::optional<double> v = s->value<double>();
-                if (!v || !(*v > 0) || *v > 1e6) fail(*s, what + ": scale is a number above 0");
+                if (!v || !(*v > 0) || *v > 1e6) fail(*s, what + ": scale is a number above 0 and at most 1000000");
                 fm.scale = *v;
             }
             if (const toml::node* fl = table->get("flags")) fm.flags = column_ref(*fl, header, what + " flags");
