@@ -9,6 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/cp437.hpp"
@@ -95,6 +96,11 @@ int read_input(const MergeCommand& c, std::size_t i, const DayMap& map, const st
     std::ifstream file;
     std::istream* in = &stdin_;
     if (c.paths[i] != "-") {
+        struct stat st;
+        if (::stat(c.paths[i].c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            err << "nimbolarium: " << shown << ": a directory, not a daily file\n";
+            return kExitData;
+        }
         file.open(c.paths[i], std::ios::binary);
         if (!file) {
             err << "nimbolarium: " << shown << ": cannot open: " << std::strerror(errno) << '\n';
