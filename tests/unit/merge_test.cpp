@@ -304,6 +304,8 @@ TEST_F(Merge, RefusedInputsAndDryRunsLeaveTheDirectoryAsItWas) {
         {"a bad date under --strict", "date,high,low,rain\n2026-02-30,45,25,0\n2026-12-02,45,25,0\n", {"--strict"}, 1,
          "d.csv:2: date: no such day"},
         {"a name too long", "date,high,low,rain\n2027-01-02,45,25,0\n", {"--names", "weather-%Y-%m-%b"}, 2, "not a month file's name"},
+        {"a control character in a name", "date,high,low,rain\n2027-01-02,45,25,0\n", {"--names", "a\x1b%Y%m"}, 2,
+         "a\u2190202701: not a month file's name"},
         {"a name holding another file", "date,high,low,rain\n2027-01-02,45,25,0\n", {"--names", "notes%y%m"}, 2, ""},
         {"a name that reads as another century", "date,high,low,rain\n1936-01-02,45,25,0\n", {"--names", "%b%y"}, 2,
          "jan36: its records would read as 2036, not 1936"},

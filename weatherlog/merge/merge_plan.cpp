@@ -333,9 +333,10 @@ void Merger::refuse_names() {
         const int year = t.month / 12, month = t.month % 12 + 1;
         const std::string name = name_of(t), shown = shown_text(name);
         const std::string period = station::iso_date({year, month, 1}).substr(0, 7);
-        if (name.empty() || name.size() > kMostNameBytes || name.front() == '.' ||
-            name.find_first_of(" \t\n\v\f\r/") != std::string::npos) {
-            refuse(shown + ": not a month file's name (one word of at most 14 bytes) for " + period);
+        const bool control = std::ranges::any_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+        if (name.empty() || name.size() > kMostNameBytes || name.front() == '.' || control ||
+            name.find_first_of(" /") != std::string::npos) {
+            refuse(shown + ": not a month file's name (one word of at most 14 bytes, no control character) for " + period);
             return;
         }
         auto [other, added] = taken.try_emplace(name, t.month);
