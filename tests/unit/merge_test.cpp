@@ -314,6 +314,7 @@ TEST_F(Merge, RefusedInputsAndDryRunsLeaveTheDirectoryAsItWas) {
         // No daily file has such a line; an endless one (/dev/zero) must not take all the memory.
         {"a line longer than any row", nullptr, {}, 1, "d.csv:3: a line longer than 65536 bytes"},
         {"a directory given as a file", "", {"."}, 1, "nimbolarium: .: a directory, not a daily file"},
+        {"an empty file", "\n\n", {}, 1, "nimbolarium: d.csv: no header row: the file is empty"},
         {"a station file's line longer than any", nullptr, {"--from", "ghcn-dly"}, 1, "d.csv:3: a line longer than 65536 bytes"},
     };
     const std::string endless = "date,high,low,rain\n2026-12-02,45,25,0\n" + std::string(1 << 17, '9');

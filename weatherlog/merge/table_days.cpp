@@ -131,6 +131,10 @@ ReadStatus read_table_days(std::istream& in, const ReadInput& input, DayList& li
         *why = too_long_line(input.file, rows.too_long(), RowReader::kMostRowBytes);
         return ReadStatus::cannot_read;
     }
+    if (m.header && !have && !rows.bad()) {  // not a map's fault: there is nothing to hold its columns
+        *why = std::string(input.file) + ": no header row: the file is empty";
+        return ReadStatus::cannot_read;
+    }
     if (!columns(m, input, m.header && have ? &row.fields : nullptr, c, list, why)) return ReadStatus::map_problem;
     while (have && rows.next(row)) {
         if (row.blank()) continue;
