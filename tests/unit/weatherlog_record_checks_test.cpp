@@ -47,6 +47,9 @@ TEST(RecordChecks, ImpossibleValuesAreNamedByTheirColumn) {
         {"no rain, negative zero snow", [](weather& w) { w.rain = 0.0f, w.snow = -0.0f; }, {}},
         {"an amount not recorded", [](weather& w) { w.rain = kNan; }, {}},
         {"negative amounts", [](weather& w) { w.rain = -0.01f, w.snow = -kInf; }, {"rain: negative", "snow: negative"}},
+        {"amounts no gauge reads", [](weather& w) { w.rain = 1e30f, w.snow = kInf; },
+         {"rain: more than any gauge reads", "snow: more than any gauge reads"}},
+        {"a million inches", [](weather& w) { w.rain = 1e6f; }, {}},
         {"everything at once, in column order",
          [](weather& w) {
              std::snprintf(w.date, sizeof w.date, "x");

@@ -4,6 +4,7 @@
 
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/record_date.hpp"
+#include "weatherlog/month/units.hpp"
 
 namespace nimbo {
 namespace {
@@ -33,6 +34,7 @@ std::vector<ValueProblem> value_problems(const weather& w) {
     };
     auto amount = [&](std::string_view column, float v) {
         if (v < 0) out.push_back({column, "negative", {}});
+        else if (v > units::kMostAmount) out.push_back({column, "more than any gauge reads", {}});  // infinity too
     };
     percent("cover", w.cover);
     amount("rain", w.rain);

@@ -128,7 +128,7 @@ const Thresholds& thresholds(System s) {
 }
 
 std::optional<std::int32_t> hundredths(float amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) > 1e6f) return std::nullopt;
+    if (!std::isfinite(amount) || std::fabs(amount) > kMostAmount) return std::nullopt;
     return static_cast<std::int32_t>(std::lround(static_cast<double>(amount) * 100.0));
 }
 

@@ -95,9 +95,12 @@ struct Thresholds {
 };
 const Thresholds& thresholds(System s);
 
+// Beyond what any gauge or barometer reads, in inches.
+inline constexpr float kMostAmount = 1e6f;
+
 // A stored amount as the hundredths it was typed as: 0.01 kept in single precision is slightly
 // below 0.01 and still one hundredth. Nothing for a number that is not finite or lies beyond
-// what any gauge or barometer reads (beyond a million inches).
+// kMostAmount.
 std::optional<std::int32_t> hundredths(float amount);
 
 // A whole number divided and rounded half away from zero.
