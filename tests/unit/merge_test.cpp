@@ -97,6 +97,7 @@ TEST(MergeMaps, RefusedMapsNameTheirLine) {
         {"[fields]\nhigh = \"H\"\n", "m.toml:1: a map needs a [date] table"},
         {"[date]\ncolumn = \"D\"\n[fields]\nrain = { column = \"R\", scale = 1e9 }\n",
          "m.toml:4: rain: scale is a number above 0 and at most 1000000"},
+        {"header = false\n[date]\ncolumn = 1\n[fields]\nrain = 10001\n", "m.toml:5: rain: a column number from 1 to 10000"},
     };
     for (const Case& c : cases) {
         merge::MapRead got = merge::read_day_map(c.map, "m.toml", merge::SourceKind::csv, false);

@@ -35,7 +35,7 @@ ColumnRef column_ref(const toml::node& n, bool header, std::string_view what) {
         if (!header) fail(n, std::string(what) + ": with header = false, columns are numbered from 1");
         c.name = s->get();
     } else if (const auto* i = n.as_integer()) {
-        if (i->get() < 1 || i->get() > 10000) fail(n, std::string(what) + ": a column number from 1");
+        if (i->get() < 1 || i->get() > 10000) fail(n, std::string(what) + ": a column number from 1 to 10000");
         c.number = static_cast<int>(i->get());
     } else {
         fail(n, std::string(what) + ": a column's name or number");
