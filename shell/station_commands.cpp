@@ -99,7 +99,8 @@ int summary_command(const StationSource& source, const std::string& period, cons
     auto say_empty = [&](const station::Summary& sum, const std::string& text) {
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
     };
-    const station::Normals normals = normals_of(*s, *view);
+    // The CSV form holds the summary's own figures alone: its normals are not worked out.
+    const station::Normals normals = format.name == "csv" ? station::Normals{} : normals_of(*s, *view);
     if (p->month) {
         station::MonthSummary m = station::month_summary(*s, p->year, p->month, view->units);
         say_empty(m.summary, station::period_text(p->year, p->month));
