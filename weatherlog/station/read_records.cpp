@@ -7,6 +7,8 @@
 
 namespace nimbo::station {
 
+std::string ReadRecord::date_text() const { return field_text(date_field); }
+
 std::vector<ReadRecord> read_records(std::span<const weather> records, std::optional<int> name_year) {
     std::vector<ReadRecord> out;
     const std::size_t n = std::min<std::size_t>(records.size(), kSlots);
@@ -15,7 +17,7 @@ std::vector<ReadRecord> read_records(std::span<const weather> records, std::opti
         const weather& w = records[k];
         ReadRecord& r = out.emplace_back();
         r.slot = static_cast<std::uint8_t>(k);
-        r.date_text = field_text(w.date);
+        std::copy(std::begin(w.date), std::end(w.date), r.date_field);
         DateRead got = parse_date(field_bytes(w.date), name_year);
         r.problem = got.problem;
         if (got.problem != DateProblem::none) continue;

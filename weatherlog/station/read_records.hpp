@@ -17,7 +17,8 @@ struct ReadRecord {
     std::uint8_t slot = 0;                   // its slot in the file, from 0
     DateProblem problem = DateProblem::none;  // what is wrong with its date
     Date date;                               // the day it is of, when its date is sound
-    std::string date_text;                   // its date field as shown (UTF-8), for warnings
+    char date_field[10]{};                   // its date field as stored, for warnings
+    std::string date_text() const;           // the date field as shown (UTF-8)
     Observation day;                         // its observation (file and slot are set when placed)
     std::vector<std::string> value_problems;  // "snow: negative; the value is left out", in order
     bool left_out = false;                   // a value no day can have leaves the record out

@@ -140,7 +140,7 @@ void Station::add_read_file(std::string name, std::span<const ReadRecord> record
 void Station::place_records(std::uint32_t file, std::span<const ReadRecord> records) {
     const std::string shown = shown_file(file);
     for (const ReadRecord& r : records) {
-        auto warn = [&](std::string problem) { warnings.push_back(Warning{shown, r.slot + 1, r.date_text, std::move(problem)}); };
+        auto warn = [&](std::string problem) { warnings.push_back(Warning{shown, r.slot + 1, r.date_text(), std::move(problem)}); };
         if (r.problem == DateProblem::not_a_date) {
             warn("not a date MM/DD/YY");
             continue;
@@ -150,7 +150,8 @@ void Station::place_records(std::uint32_t file, std::span<const ReadRecord> reco
             continue;
         }
         const Date& d = r.date;
-        Observation& o = year_for(d.year).days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
+        Year& y = year_for(d.year);
+        Observation& o = y.days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
         if (o.kept) {
             // Copies of a month repeat every day: past the first few only their number is kept.
             if (++repeats_listed_ > kListedRepeats) ++repeats_unlisted;
@@ -162,7 +163,7 @@ void Station::place_records(std::uint32_t file, std::span<const ReadRecord> reco
         o = r.day;
         o.file = file;
         o.slot = r.slot;
-        ++year_for(d.year).counts[static_cast<std::size_t>(d.month - 1)];
+        ++y.counts[static_cast<std::size_t>(d.month - 1)];
     }
 }
 

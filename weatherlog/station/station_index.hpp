@@ -30,19 +30,48 @@ FileIdentity identity_of(const struct stat& st);
 constexpr std::int64_t kSettleNs = 3'000'000'000;
 bool settled(const FileIdentity& id, std::int64_t now_ns);
 
-// One entry of a directory: a month file with its records, or a file that is not one.
+// One entry of a directory: a month file with its records, or a file that is not one. The
+// records are kept as encode_records wrote them (in the index's bytes, or the load's own) and
+// read with decode_records when they are placed.
 struct IndexedFile {
     std::string name;
     FileIdentity id;
     bool month = true;
-    std::vector<ReadRecord> records;
+    std::uint8_t count = 0;    // the records
+    std::string_view records;  // their bytes
     friend bool operator==(const IndexedFile&, const IndexedFile&) = default;
 };
 
+std::string encode_records(std::span<const ReadRecord> records);
+// Reads count records into out (whose storage is used again); false for bytes that are not
+// count records whole.
+bool decode_records(std::string_view bytes, std::uint8_t count, std::vector<ReadRecord>& out);
+
 // The index's bytes, made for owner (which names the program and the directory): files in
 // name order. decode_index gives nothing for bytes that are not such an index for owner whole
-// (another owner, another program, a torn or altered file).
+// (another owner, another program, a torn or altered file); its files' records are views into
+// bytes.
 std::string encode_index(std::span<const IndexedFile> files, std::string_view owner);
+
+// Makes an index's bytes a file at a time (in name order), as encode_index does.
+class IndexWriter {
+public:
+    // expect: about how many bytes the index will take.
+    IndexWriter(std::string_view owner, std::size_t expect = 0);
+    void add(const IndexedFile& file);
+    // A month file with its records as read_records read them.
+    void add(std::string_view name, const FileIdentity& id, std::span<const ReadRecord> records);
+    // A file that is not a month file.
+    void add_other(std::string_view name, const FileIdentity& id);
+    std::uint32_t files() const { return files_; }
+    std::string finish() &&;
+
+private:
+    void head(std::string_view name, const FileIdentity& id, bool month, std::size_t count);
+    std::string out_;
+    std::size_t count_at_ = 0;
+    std::uint32_t files_ = 0;
+};
 std::optional<std::vector<IndexedFile>> decode_index(std::string_view bytes, std::string_view owner);
 
 // The most an index is read or written at.
