@@ -73,6 +73,13 @@ struct Index {
         if (month) found->add(name, id, records);
         else found->add_other(name, id);
     }
+    // A second name of a file read under its first: kept with no identity, so that it is looked
+    // at (and passed over while the first is there), never taken from the index.
+    void another_name(const std::string& name) {
+        if (named(name) && known[next].id == FileIdentity{}) return keep(known[next]);
+        changed();
+        found->add_other(name, FileIdentity{});
+    }
     void changed() {
         if (found) return;
         found.emplace(place->owner, expect);
@@ -149,7 +156,10 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
         bool stated = false;
         if (index && index->named(name)) {
             stated = ::stat(path.c_str(), &st) == 0;
-            if (stated && !met.insert({st.st_dev, st.st_ino}).second) continue;
+            if (stated && !met.insert({st.st_dev, st.st_ino}).second) {
+                index->another_name(name);
+                continue;
+            }
             known = stated ? index->known_as(name, identity_of(st)) : nullptr;
             // Records the index holds that do not read back send the file to be read after all.
             if (known && known->month && !decode_records(known->records, known->count, index->scratch)) known = nullptr;
@@ -163,7 +173,10 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
             ++s->files_read;
             // The file's identity is the one of the bytes read.
             if (got.st.st_ino != 0) {
-                if (!stated && !met.insert({got.st.st_dev, got.st.st_ino}).second) continue;
+                if (!stated && !met.insert({got.st.st_dev, got.st.st_ino}).second) {
+                    if (index) index->another_name(name);
+                    continue;
+                }
                 st = got.st;
                 stated = true;
             }
