@@ -12,11 +12,7 @@ runs=${3:-5}
 bench_program "${1:-}"
 [ -z "$other" ] || other=$(realpath "$other")
 command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
-if ! command -v sqlite3 >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get install -y -qq sqlite3 >/dev/null
-fi
+need_sqlite3
 bench_work
 cd "$work"
 

@@ -259,6 +259,7 @@ std::optional<std::vector<IndexedFile>> decode_index(std::string_view bytes, std
     std::uint32_t count = 0;
     if (!r.text(their_owner) || their_owner != owner || !r.get(count)) return std::nullopt;
     std::vector<IndexedFile> files;
+    files.reserve(std::min<std::size_t>(count, body.size() / 64));  // an entry takes more than 64 bytes
     for (std::uint32_t i = 0; i < count; ++i) {
         IndexedFile f;
         std::uint8_t month = 0;
