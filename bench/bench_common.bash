@@ -25,6 +25,13 @@ bench_work() {
     export XDG_CACHE_HOME=$work/cache
 }
 
+need_perf() {
+    command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
+}
+
+# The head of a month's CSV, as export writes it and import reads it.
+month_csv_header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
+
 # sqlite3, installed from the distribution's packages when it is missing.
 need_sqlite3() {
     command -v sqlite3 >/dev/null && return

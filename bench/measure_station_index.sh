@@ -11,12 +11,12 @@ set -euo pipefail
 source "$(dirname "$0")/bench_common.bash"
 runs=${2:-100}
 bench_program "${1:-}"
-command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
+need_perf
 need_sqlite3
 bench_work
 cd "$work"
 
-header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
+header=$month_csv_header
 mkdir station csv
 echo "making the month files and the database..." >&2
 awk -v dir=csv -v header="$header" 'BEGIN {
