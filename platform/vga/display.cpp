@@ -11,11 +11,25 @@ void show_picture(const Framebuffer& picture, const std::array<Color, 256>& colo
     const int cols = screen.cols(), rows = screen.rows();
     std::vector<int> xs(static_cast<std::size_t>(cols));
     for (int c = 0; c < cols; ++c) xs[static_cast<std::size_t>(c)] = pixel_x(c, cols);
+    int fg = -1, bg = -1;  // the palette indices the cell before shows as foreground and background
     for (int r = 0; r < rows; ++r) {
-        int top = pixel_y(2 * r, rows), bottom = pixel_y(2 * r + 1, rows);
+        int top_y = pixel_y(2 * r, rows), bottom_y = pixel_y(2 * r + 1, rows);
         for (int c = 0; c < cols; ++c) {
             int x = xs[static_cast<std::size_t>(c)];
-            screen.at(r, c) = Cell{kUpperHalfBlock, colors[picture.at(x, top)], colors[picture.at(x, bottom)]};
+            int top = picture.at(x, top_y), bottom = picture.at(x, bottom_y);
+            Cell& cell = screen.at(r, c);
+            if (top == bottom) {
+                // A blank shows its background only: its foreground stays the one before.
+                if (fg < 0) fg = top;
+                bg = top;
+                cell = Cell{U' ', colors[static_cast<std::size_t>(fg)], colors[static_cast<std::size_t>(bg)]};
+                continue;
+            }
+            bool lower = (fg == bottom) + (bg == top) > (fg == top) + (bg == bottom);
+            fg = lower ? bottom : top;
+            bg = lower ? top : bottom;
+            cell = Cell{lower ? kLowerHalfBlock : kUpperHalfBlock, colors[static_cast<std::size_t>(fg)],
+                        colors[static_cast<std::size_t>(bg)]};
         }
     }
     screen.touch();

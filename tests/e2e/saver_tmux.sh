@@ -32,7 +32,7 @@ menu_before=$(shown_colours | grep "MAIN MENU")
 
 inner send-keys -t main E
 wait_for program_screen "Hit Any Key to Exit Screen Saver"
-wait_for program_screen "▀▀▀▀"
+wait_for program_screen "\(▀\|▄\)\{4\}"  # half blocks, upper or lower
 # The picture names palette entries, and the client is sent the turned colours for them.
 inner capture-pane -p -e -t main | grep -q $'\e\\[38;5;[0-9]*m' || { echo "picture not in palette entries"; exit 1; }
 wait_for shown_colours $'\e\\[38;2;'

@@ -8,6 +8,7 @@
 #include "platform/vga/framebuffer.hpp"
 #include "platform/vga/graphics.hpp"
 #include "platform/vga/palette.hpp"
+#include "saver/saver.hpp"
 #include "tests/support/harness.hpp"
 
 namespace nimbo {
@@ -83,17 +84,33 @@ TEST(ColourValues, SixBitComponentsBecomeEightBitRgb) {
     EXPECT_EQ(p[65], 0x040404u);
 }
 
-TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
+// What a cell shows in its upper and its lower half.
+struct Halves {
+    Color top, bottom;
+    bool operator==(const Halves&) const = default;
+};
+Halves halves(const Cell& cell) {
+    if (cell.ch == kUpperHalfBlock) return {cell.fg, cell.bg};
+    if (cell.ch == kLowerHalfBlock) return {cell.bg, cell.fg};
+    EXPECT_EQ(cell.ch, U' ') << "a cell of the picture shows U+" << std::hex << static_cast<unsigned>(cell.ch);
+    return {cell.bg, cell.bg};
+}
+
+std::array<Color, 256> palette_entries() {
+    std::array<Color, 256> colors{};
+    for (unsigned n = 0; n < 256; ++n) colors[n] = palette_color(n);
+    return colors;
+}
+
+TEST(PictureOnScreen, EachCellShowsThePixelsUnderItsHalves) {
     // Top half of the picture colour 1 with its right half colour 3; bottom half colour 2.
     Framebuffer f;
     for (int y = 0; y < Framebuffer::kHeight; ++y)
         for (int x = 0; x < Framebuffer::kWidth; ++x) f.plot(x, y, y >= 100 ? 2 : x >= 160 ? 3 : 1);
-    std::array<Color, 256> colors{};
-    for (unsigned n = 0; n < 256; ++n) colors[n] = palette_color(n);
 
     struct Expect {
         int row, col;
-        unsigned fg, bg;  // palette indices
+        unsigned top, bottom;  // palette indices
     };
     struct Case {
         int cols, rows;
@@ -106,10 +123,79 @@ TEST(PictureOnScreen, HalfBlocksSampleThePixelUnderEachHalfCell) {
     };
     for (const Case& c : cases) {
         Screen s(c.cols, c.rows);
-        show_picture(f, colors, s);
+        show_picture(f, palette_entries(), s);
         for (const Expect& e : c.cells)
-            EXPECT_EQ(s.at(e.row, e.col), (Cell{kUpperHalfBlock, palette_color(e.fg), palette_color(e.bg)}))
+            EXPECT_EQ(halves(s.at(e.row, e.col)), (Halves{palette_color(e.top), palette_color(e.bottom)}))
                 << c.cols << "x" << c.rows << " row " << e.row << " col " << e.col;
+    }
+}
+
+// Colour changes from each cell to the next, as a terminal sends them (a blank's foreground
+// included, as tmux keeps it), for the cells of row r after the cell before them.
+int colour_changes(const Screen& s, int r) {
+    int n = 0;
+    for (int c = r == 0 ? 1 : 0; c < s.cols(); ++c) {
+        const Cell& before = c == 0 ? s.at(r - 1, s.cols() - 1) : s.at(r, c - 1);
+        n += (s.at(r, c).fg != before.fg) + (s.at(r, c).bg != before.bg);
+    }
+    return n;
+}
+
+// Whatever form each cell takes, it shows the picture's two pixels, in every colour table alike,
+// and a row changes colours no more often than in upper-half blocks alone.
+TEST(PictureOnScreen, CellFormsShowThePictureWithNoMoreColourChanges) {
+    struct Case {
+        const char* what;
+        int (*pixel)(int x, int y);
+        int changes_80x25 = -1;  // colour changes over the whole screen at 80x25, where they are known
+    } cases[] = {
+        {"one colour", [](int, int) { return 7; }},
+        {"bands a half-cell high at 80x25", [](int, int y) { return 1 + y / 4 % 3; }},
+        // Blanks: only the background changes, once a cell.
+        {"columns of alternating colours", [](int x, int) { return 1 + x / 4 % 2; }, 80 * 25 - 1},
+        // Every cell the colours of the one before, turned over: nothing changes.
+        {"a checkerboard of halves", [](int x, int y) { return 1 + (x / 4 + y / 4) % 2; }, 0},
+        {"runs of ten cells over two colours a cell", [](int x, int y) { return x / 40 + 10 * (y / 4 % 2); }},
+        {"diagonal bands", [](int x, int y) { return 1 + (x / 4 + y / 4) % 255; }},
+        {"a few colours at random", [](int x, int y) { return static_cast<int>((x * 7919u + y * 104729u) * 2654435761u >> 29); }},
+        {"the saver's fan", [](int x, int y) {
+             static const Framebuffer fan = [] {
+                 test::Session s;
+                 s.backend().press_at(6'100, key_for_byte('x'));  // after the notice, with the fan drawn
+                 s.run(saver);
+                 return graphics_picture();
+             }();
+             return static_cast<int>(fan.at(x, y));
+         }},
+    };
+    // Another colour table, in which many entries show alike, as a repaint without a palette has.
+    std::array<Color, 256> merged{};
+    for (unsigned n = 0; n < 256; ++n) merged[n] = rgb_color(n % 5 * 60, 0, n % 3 * 100);
+    for (const Case& c : cases) {
+        Framebuffer f;
+        for (int y = 0; y < Framebuffer::kHeight; ++y)
+            for (int x = 0; x < Framebuffer::kWidth; ++x) f.plot(x, y, static_cast<std::uint8_t>(c.pixel(x, y)));
+        for (auto [cols, rows] : {std::pair{80, 25}, {200, 60}}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << cols << "x" << rows);
+            Screen s(cols, rows), other(cols, rows), upper(cols, rows);
+            show_picture(f, palette_entries(), s);
+            show_picture(f, merged, other);
+            int changes = 0;
+            for (int r = 0; r < rows; ++r) {
+                for (int col = 0; col < cols; ++col) {
+                    int x = pixel_x(col, cols), top = f.at(x, pixel_y(2 * r, rows)), bottom = f.at(x, pixel_y(2 * r + 1, rows));
+                    upper.at(r, col) = Cell{kUpperHalfBlock, palette_color(top), palette_color(bottom)};
+                    ASSERT_EQ(halves(s.at(r, col)), (Halves{palette_color(top), palette_color(bottom)})) << "row " << r << " col " << col;
+                    ASSERT_EQ(other.at(r, col).ch, s.at(r, col).ch) << "row " << r << " col " << col;
+                    ASSERT_EQ(halves(other.at(r, col)), (Halves{merged[top], merged[bottom]})) << "row " << r << " col " << col;
+                }
+                ASSERT_LE(colour_changes(s, r), colour_changes(upper, r)) << "row " << r;
+                changes += colour_changes(s, r);
+            }
+            if (c.changes_80x25 >= 0 && cols == 80) {
+                EXPECT_EQ(changes, c.changes_80x25);
+            }
+        }
     }
 }
 
@@ -131,8 +217,8 @@ TEST(GraphicsMode, WithAPaletteTheCellsNamePaletteEntriesAndLaterLoadsOnlyLoad) 
     GraphicsScreen g({});
     _remapallpalette(g.greys);
     auto presents = g.s.backend().presents.size();
-    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, palette_color(5), palette_color(0)}));
-    EXPECT_EQ(g.s.cell(24, 79), (Cell{kUpperHalfBlock, palette_color(0), palette_color(0)}));
+    EXPECT_EQ(halves(g.s.cell(0, 0)), (Halves{palette_color(5), palette_color(0)}));
+    EXPECT_EQ(halves(g.s.cell(24, 79)), (Halves{palette_color(0), palette_color(0)}));
     _remapallpalette(g.greys + 1);
     ASSERT_EQ(g.s.backend().palettes.size(), 2u);
     EXPECT_EQ(g.s.backend().palettes[1][5], 0x040404u);  // grey 6/4 = 1
@@ -156,10 +242,10 @@ TEST(GraphicsMode, WithoutAPaletteEveryLoadRepaintsInItsColours) {
     values[5] = 0x3F;     // red
     values[0] = 0x3F00;   // green
     _remapallpalette(values);
-    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(255, 0, 0), rgb_color(0, 255, 0)}));
+    EXPECT_EQ(halves(g.s.cell(0, 0)), (Halves{rgb_color(255, 0, 0), rgb_color(0, 255, 0)}));
     auto presents = g.s.backend().presents.size();
     _remapallpalette(g.greys + 4);
-    EXPECT_EQ(g.s.cell(0, 0), (Cell{kUpperHalfBlock, rgb_color(8, 8, 8), rgb_color(4, 4, 4)}));
+    EXPECT_EQ(halves(g.s.cell(0, 0)), (Halves{rgb_color(8, 8, 8), rgb_color(4, 4, 4)}));
     EXPECT_EQ(g.s.backend().presents.size(), presents + 1);
     EXPECT_TRUE(g.s.backend().palettes.empty());
     _setvideomode(3);  // no palette went out: nothing to blank first
