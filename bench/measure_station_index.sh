@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The station's index, side by side with sqlite3 in one run: 1,200 month files (1927-2026, every
-# day) and a sqlite3 database built beforehand from the same days, with an index on year and month.
+# day) and two sqlite3 databases built beforehand from the same days: the days imported as they
+# are, and the same with indexes on year and month (the best sqlite3 does for these questions).
 # For `summary YYYY-MM` and `summary YYYY` (text): the command with the index made before (warm),
 # with the index removed before each run (cold: read every file and make it), with --no-cache, and
 # sqlite3 answering the same figures (the days, the month's or year's means, totals and counts, and
@@ -39,6 +40,7 @@ awk -v dir=csv -v header="$header" 'BEGIN {
         }
 }'
 for f in csv/[0-9]*; do "$prog" -C station import "$f" "${f##*/}"; done
+sqlite3 plain.db ".import --csv csv/all days"
 sqlite3 days.db ".import --csv csv/all days" "create index by_year_month on days(year, month)" \
     "create index by_month on days(month, year)"
 cd station
@@ -84,17 +86,19 @@ index_files="$XDG_CACHE_HOME/nimbolarium/*.index"
 
 true_ms=$(mean_ms /bin/true)
 printf '1,200 month files, 1927-2026; perf stat mean of %s runs (ms); /bin/true %s ms\n' "$runs" "$true_ms"
-printf '  %-16s %9s %9s %9s %9s   %s\n' "" "sqlite3" "warm" "cold" "no-cache" "warm/sqlite3 cold/no-cache"
+printf '  %-16s %9s %9s %9s %9s %9s   %s\n' "" "sqlite3" "indexed" "warm" "cold" "no-cache" \
+    "warm/sqlite3 warm/indexed cold/no-cache"
 for period in 2026-07 2026; do
     sql=$month_sql
     [ "$period" = 2026 ] && sql=$year_sql
     "$prog" summary "$period" >/dev/null
-    sqlite_ms=$(mean_ms sqlite3 ../days.db "$sql")
+    sqlite_ms=$(mean_ms sqlite3 ../plain.db "$sql")
+    indexed_ms=$(mean_ms sqlite3 ../days.db "$sql")
     warm_ms=$(mean_ms "$prog" summary "$period")
     cold_ms=$(mean_ms --pre "rm -f $index_files" "$prog" summary "$period")
     plain_ms=$(mean_ms "$prog" summary "$period" --no-cache)
-    printf '  %-16s %9s %9s %9s %9s   %12s %10s\n' "summary $period" "$sqlite_ms" "$warm_ms" "$cold_ms" "$plain_ms" \
-        "$(ratio "$warm_ms" "$sqlite_ms")" "$(ratio "$cold_ms" "$plain_ms")"
+    printf '  %-16s %9s %9s %9s %9s %9s   %12s %12s %12s\n' "summary $period" "$sqlite_ms" "$indexed_ms" "$warm_ms" \
+        "$cold_ms" "$plain_ms" "$(ratio "$warm_ms" "$sqlite_ms")" "$(ratio "$warm_ms" "$indexed_ms")" "$(ratio "$cold_ms" "$plain_ms")"
 done
 printf '  sqlite3 opening the database (select 1): %s ms (%s x /bin/true)\n' "$(mean_ms sqlite3 ../days.db "select 1")" \
     "$(ratio "$(mean_ms sqlite3 ../days.db "select 1")" "$true_ms")"

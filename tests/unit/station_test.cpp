@@ -9,6 +9,7 @@
 
 #include "platform/core/whole_file.hpp"
 #include "tests/support/station_fixture.hpp"
+#include "weatherlog/month/record_checks.hpp"
 #include "weatherlog/station/chart_series.hpp"
 #include "weatherlog/station/records.hpp"
 #include "weatherlog/station/station.hpp"
@@ -51,6 +52,21 @@ TEST(StationDates, TwoDigitYearsAndTheDaysThatExist) {
             EXPECT_EQ(got.date, std::optional(c.date)) << c.text;
         }
     }
+}
+
+// The station reads a file's dates in the century its name holds and leaves the two-digit check
+// of the records' values out: every date it takes is a real day in that reading too.
+TEST(StationDates, ADayRealInAFilesCenturyIsRealInTheTwoDigitReading) {
+    for (std::optional<int> name_year : {std::optional<int>(), std::optional(1900), std::optional(1936), std::optional(2100)})
+        for (int m = 0; m <= 13; ++m)
+            for (int d = 0; d <= 32; ++d)
+                for (int y = 0; y < 100; ++y) {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%02d/%02d/%02d", m, d, y);
+                    if (parse_date(text, name_year).problem == DateProblem::none) {
+                        ASSERT_EQ(date_problem(text), std::nullopt) << text;
+                    }
+                }
 }
 
 TEST_F(FixtureStation, LeftOutRecordsAreWarnedInFileThenSlotOrder) {

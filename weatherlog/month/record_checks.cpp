@@ -23,9 +23,10 @@ std::optional<std::string> date_problem(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<ValueProblem> value_problems(const weather& w) {
+std::vector<ValueProblem> value_problems(const weather& w, bool with_date) {
     std::vector<ValueProblem> out;
-    if (auto why = date_problem(field_bytes(w.date))) out.push_back({"date", *why, {}});
+    if (with_date)
+        if (auto why = date_problem(field_bytes(w.date))) out.push_back({"date", *why, {}});
     if (w.low > w.high) out.push_back({"low", "above the high", "high"});
     if (!std::isnan(w.bar) && !(w.bar >= 25.0f && w.bar <= 35.0f))
         out.push_back({"barometer", "outside 25..35 inches of mercury", {}});

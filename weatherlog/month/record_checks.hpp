@@ -24,7 +24,7 @@ std::optional<std::string> date_problem(std::string_view text);
 // Every impossible value of a record, in column order: a date that is not a real day, a low
 // above the high, a barometer outside 25..35 inches of mercury (nan is a reading not taken),
 // cover or humidity outside 0..100 percent, negative rain or snow or more than any gauge reads
-// (nan is an amount not recorded).
-std::vector<ValueProblem> value_problems(const weather& w);
+// (nan is an amount not recorded). with_date false leaves the date to a caller that checked it.
+std::vector<ValueProblem> value_problems(const weather& w, bool with_date = true);
 
 }  // namespace nimbo

@@ -31,7 +31,9 @@ std::vector<ReadRecord> read_records(std::span<const weather> records, std::opti
         // no warning, as for a reading stored as not taken.
         bool bar_unread = w.bar == 0.0f;
         if (bar_unread) bar = Observation::kNone;
-        for (const ValueProblem& p : value_problems(w)) {
+        // The date is a real day already, and so in the two-digit reading too: a day real in a
+        // year ending in YY is real in the year 1969..2068 ending in YY (00 is 2000, a leap year).
+        for (const ValueProblem& p : value_problems(w, false)) {
             if (bar_unread && p.column == "barometer") continue;
             std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
             if (amount) *amount = Observation::kNone;
