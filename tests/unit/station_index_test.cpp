@@ -11,7 +11,12 @@
 
 #include "platform/core/whole_file.hpp"
 #include "tests/support/station_fixture.hpp"
+#include "weatherlog/station/normals.hpp"
+#include "weatherlog/station/normals_format.hpp"
 #include "weatherlog/station/read_records.hpp"
+#include "weatherlog/station/records.hpp"
+#include "weatherlog/station/records_format.hpp"
+#include "weatherlog/station/summary_format.hpp"
 #include "weatherlog/station/station.hpp"
 #include "weatherlog/station/station_index.hpp"
 
@@ -173,6 +178,46 @@ TEST_F(IndexedStation, AnIndexThatCannotBeKeptChangesNothing) {
     EXPECT_EQ(load_and_compare(), 4);
     IndexUse none{};
     EXPECT_EQ(load(&none)->files_read, 4);
+}
+
+// What the commands print of a station: its summaries, normals and records, in both systems.
+std::string shown(const Station& s) {
+    std::string out;
+    for (units::System system : {units::System::us, units::System::metric}) {
+        const Normals n = station_normals(s, choose_normals_period(s, std::nullopt, std::nullopt), system);
+        out += normals_text(n, "st") + records_text(station_records(s), "st", system) +
+               daily_records_text(daily_records(s), "st", system);
+        if (std::optional<int> first = s.first_year())
+            for (int y = *first; y <= *s.last_year(); ++y) {
+                const YearSummary ys = year_summary(s, y, system);
+                const YearComparison yc = compare_year(ys, n);
+                out += summary_text(ys, "st", &yc) + summary_json(ys, &yc);
+                for (int m = 1; m <= 12; ++m) {
+                    const MonthSummary ms = month_summary(s, y, m, system);
+                    const Comparison mc = compare_month(ms.summary, n, m);
+                    out += summary_text(ms, "st", &mc) + summary_json(ms, &mc);
+                }
+            }
+    }
+    return out;
+}
+
+template <class Fixture>
+class IndexedOutputs : public Fixture {};
+using Fixtures = ::testing::Types<FixtureStation, NormalsStation>;
+TYPED_TEST_SUITE(IndexedOutputs, Fixtures);
+
+TYPED_TEST(IndexedOutputs, TheSameWithAndWithoutTheIndex) {
+    const IndexUse use{".cache/nimbolarium", now_ns() + 3'600'000'000'000};
+    std::string error;
+    auto plain = load_directory(".", &error);
+    ASSERT_TRUE(plain) << error;
+    load_directory(".", &error, Keep::observations, &use);
+    auto indexed = load_directory(".", &error, Keep::observations, &use);
+    ASSERT_TRUE(indexed) << error;
+    EXPECT_EQ(indexed->files_read, 0);
+    EXPECT_EQ(dump(*indexed), dump(*plain));
+    EXPECT_EQ(shown(*indexed), shown(*plain));
 }
 
 TEST(StationIndexFormat, RecordsComeBackAsRead) {
