@@ -18,7 +18,7 @@ tmux_server outer "$conf/saver_outer.conf"  # killed first at exit
 # Until what `$1` prints matches the pattern $2.
 wait_for() {
     local what=$1 pattern=$2
-    matches() { $what | grep -q -- "$pattern"; }
+    matches() { $what | grep -- "$pattern" >/dev/null; }
     eventually matches || { echo "timed out waiting for: $pattern"; $what; return 1; }
 }
 program_screen() { inner capture-pane -p -t main; }
@@ -34,7 +34,7 @@ inner send-keys -t main E
 wait_for program_screen "Hit Any Key to Exit Screen Saver"
 wait_for program_screen "\(▀\|▄\)\{4\}"  # half blocks, upper or lower
 # The picture names palette entries, and the client is sent the turned colours for them.
-inner capture-pane -p -e -t main | grep -q $'\e\\[38;5;[0-9]*m' || { echo "picture not in palette entries"; exit 1; }
+inner capture-pane -p -e -t main | grep $'\e\\[38;5;[0-9]*m' >/dev/null || { echo "picture not in palette entries"; exit 1; }
 wait_for shown_colours $'\e\\[38;2;'
 first=$(shown_colours | md5sum)
 turned() { [ "$(shown_colours | md5sum)" != "$first" ]; }
@@ -46,10 +46,10 @@ wait_for program_screen "MASH A Key DUDE"
 inner send-keys -t main x
 wait_for program_screen "MAIN MENU"
 # The outer client is shown the palette put back once the inner server has passed it on.
-palette_back() { ! shown_colours | grep -q $'\e\\[38;2;\|\e\\[48;2;' && [ "$(shown_colours | grep "MAIN MENU")" = "$menu_before" ]; }
+palette_back() { ! shown_colours | grep $'\e\\[38;2;\|\e\\[48;2;' >/dev/null && [ "$(shown_colours | grep "MAIN MENU")" = "$menu_before" ]; }
 eventually palette_back || true
 menu_after=$(shown_colours | grep "MAIN MENU")
-if shown_colours | grep -q $'\e\\[38;2;\|\e\\[48;2;'; then
+if shown_colours | grep $'\e\\[38;2;\|\e\\[48;2;' >/dev/null; then
     echo "palette still changed after the saver:"; shown_colours | grep $'\e\\[[34]8;2;' | head -3 | cat -v; exit 1
 fi
 [ "$menu_before" = "$menu_after" ] || { echo "menu colours differ:"; echo "$menu_before" | cat -v; echo "$menu_after" | cat -v; exit 1; }

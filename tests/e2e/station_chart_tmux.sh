@@ -18,7 +18,7 @@ start_pane "cd '$WORK/station' && LANG=C.UTF-8 LC_ALL=C.UTF-8 \"\$PROG\" chart 2
 go
 wait_for_text "Month"
 screen_text >"$WORK/chart"
-head -1 "$WORK/chart" | grep -qE '^ +Mean High Temp 2026$' || fail "title not at the right of the first row"
+head -1 "$WORK/chart" | grep -E '^ +Mean High Temp 2026$' >/dev/null || fail "title not at the right of the first row"
 labels=$(grep -nE '^ *Jan +Feb +Mar +Apr +May +Jun +Jul +Aug +Sep +Oct +Nov +Dec *$' "$WORK/chart" | cut -d: -f1)
 [ -n "$labels" ] || fail "no row of month labels"
 [ "$(pane_flag cursor_flag)" = 0 ] || fail "text cursor shown on the chart"

@@ -13,7 +13,7 @@ start_pane "cd '$station' && LANG=C.UTF-8 LC_ALL=C.UTF-8 \"\$PROG\" chart --kind
 go
 wait_for_text "Month"
 screen_text >"$WORK/chart"
-head -1 "$WORK/chart" | grep -qE '^ +Departure From Normal 2021$' || fail "title not at the right of the first row: $(head -1 "$WORK/chart")"
+head -1 "$WORK/chart" | grep -E '^ +Departure From Normal 2021$' >/dev/null || fail "title not at the right of the first row: $(head -1 "$WORK/chart")"
 labels=$(grep -nE '^ *Jan +Feb +Mar +Apr +May +Jun +Jul +Aug +Sep +Oct +Nov +Dec *$' "$WORK/chart" | cut -d: -f1)
 [ -n "$labels" ] || fail "no row of month labels"
 

@@ -15,8 +15,8 @@ for term in unset dumb no-such-terminal; do
         lines=$(wc -l <"$WORK/err")
         [ "$lines" = 1 ] || fail "TERM $term: $lines lines on standard error: $(cat "$WORK/err")"
         grep -q 'showing plain text' "$WORK/err" || fail "TERM $term: no word of why: $(cat "$WORK/err")"
-        stty -a -F "$TTY" | grep -qw -- -icanon || fail "TERM $term: keys wait for Enter"
-        stty -a -F "$TTY" | grep -qw -- -echo || fail "TERM $term: the terminal echoes keys"
+        stty -a -F "$TTY" | grep -w -- -icanon >/dev/null || fail "TERM $term: keys wait for Enter"
+        stty -a -F "$TTY" | grep -w -- -echo >/dev/null || fail "TERM $term: the terminal echoes keys"
         tm send-keys -t "$PANE" D
         wait_for_text "MASH A Key DUDE"
         if [ "$ending" = G ]; then

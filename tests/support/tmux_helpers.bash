@@ -62,7 +62,7 @@ tmux_server() {
 }
 
 # pane_shows SERVER PANE TEXT: the pane shows the text (a fixed string) somewhere.
-pane_shows() { "$1" capture-pane -p -t "$2" | grep -qF -- "$3"; }
+pane_shows() { "$1" capture-pane -p -t "$2" | grep -F -- "$3" >/dev/null; }
 # wait_for_pane SERVER PANE TEXT: until the pane shows the text.
 wait_for_pane() { wait_until "\"$3\" on the screen" pane_shows "$@"; }
 # The program a pane runs: the pane's first child, or the pane's own process when it has none.
