@@ -18,7 +18,7 @@ fi
 # A locale with a decimal comma, for the test that numbers are read the same in every locale, and
 # a Turkish one, whose upper case of 'i' is not 'I', for the test that menu letters ignore the locale.
 for loc in de_DE tr_TR; do
-  if ! locale -a 2>/dev/null | grep -qi "^$loc\.utf-\?8$" && command -v localedef >/dev/null && [ "$(id -u)" -eq 0 ]; then
+  if ! locale -a 2>/dev/null | grep -i "^$loc\.utf-\?8$" >/dev/null && command -v localedef >/dev/null && [ "$(id -u)" -eq 0 ]; then
     localedef -i "$loc" -f UTF-8 "$loc.UTF-8" 2>/dev/null || true
   fi
 done
