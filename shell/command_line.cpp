@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/program_identity.hpp"
 #include "platform/core/whole_file.hpp"
 #include "shell/command_options.hpp"
 #include "shell/completion.hpp"
@@ -91,7 +92,7 @@ Invocation run_command_line(int argc, const char* const* argv, std::istream& in,
     CLI::App app("A weather station log, forecaster and calculators for the terminal. With no command,\n"
                  "the menu program starts.",
                  "nimbolarium");
-    app.set_version_flag("--version", "nimbolarium 8.0");
+    app.set_version_flag("--version", std::string("nimbolarium ") + program_version());
     app.footer(kCommands);
     std::string dir;
     completes(app.add_option("-C,--dir", dir, "Take month names in DIR instead of the current directory")->type_name("DIR"),

@@ -53,6 +53,8 @@ std::string build_id() {
 
 }  // namespace
 
+const char* program_version() { return NIMBO_VERSION; }
+
 std::string program_identity() {
     static const std::string identity = [] {
         std::string id = build_id();

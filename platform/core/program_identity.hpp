@@ -9,4 +9,7 @@ namespace nimbo {
 // one, a hash of its executable; the same for every call.
 std::string program_identity();
 
+// The program's version as the build names it ("8.0").
+const char* program_version();
+
 }  // namespace nimbo
