@@ -17,10 +17,27 @@ need_gnu_time() {
     [ -x /usr/bin/time ] || { echo "GNU time is needed (scripts/deps.sh installs it)" >&2; exit 1; }
 }
 
-# A scratch directory in $work, removed when the script ends.
+# A scratch directory in $work, removed when the script ends; the station indexes the commands
+# make are kept there too, never in the user's cache.
 bench_work() {
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
+    export XDG_CACHE_HOME=$work/cache
+}
+
+need_perf() {
+    command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
+}
+
+# The head of a month's CSV, as export writes it and import reads it.
+month_csv_header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
+
+# sqlite3, installed from the distribution's packages when it is missing.
+need_sqlite3() {
+    command -v sqlite3 >/dev/null && return
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get install -y -qq sqlite3 >/dev/null
 }
 
 # The command's peak memory (maximum resident set) in kB.

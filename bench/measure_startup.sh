@@ -11,17 +11,13 @@ other=${2:-}
 runs=${3:-5}
 bench_program "${1:-}"
 [ -z "$other" ] || other=$(realpath "$other")
-command -v perf >/dev/null || { echo "perf is needed (linux-perf)" >&2; exit 1; }
-if ! command -v sqlite3 >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get install -y -qq sqlite3 >/dev/null
-fi
+need_perf
+need_sqlite3
 bench_work
 cd "$work"
 
 # 1,000 months of days (1943-01 to 2026-04), one month file each, and the same rows in sqlite3.
-header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
+header=$month_csv_header
 mkdir station csv
 awk -v dir=csv -v header="$header" 'BEGIN {
     split("31 28 31 30 31 30 31 31 30 31 30 31", len, " ")

@@ -12,7 +12,7 @@ bench_program "${1:-}"
 need_gnu_time
 bench_work
 
-header="date,high,low,barometer,tendency,wind,speed,cloud,cover,rain,snow,humidity,comment"
+header=$month_csv_header
 # make DIR FIRST_YEAR YEARS PARTS: every day of the years as month files, each month cut into
 # PARTS files of consecutive days (PARTS 1: one file a month).
 make_station() {

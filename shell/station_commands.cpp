@@ -13,6 +13,7 @@
 #include "weatherlog/station/normals_format.hpp"
 #include "weatherlog/station/records_format.hpp"
 #include "weatherlog/station/station.hpp"
+#include "weatherlog/station/station_index.hpp"
 #include "weatherlog/station/summary_format.hpp"
 
 namespace nimbo {
@@ -34,7 +35,9 @@ std::unique_ptr<station::Station> read_station(const StationSource& source, std:
     std::unique_ptr<station::Station> s;
     if (source.files.empty()) {
         std::string why;
-        s = station::load_directory(".", &why, keep);
+        // The index in the user's cache makes a load faster, never different.
+        const station::IndexUse index{station::default_index_dir()};
+        s = station::load_directory(".", &why, keep, source.no_cache ? nullptr : &index);
         if (!s) {
             err << "nimbolarium: cannot read the directory: " << why << '\n';
             return nullptr;
@@ -54,6 +57,8 @@ void add_station_options(CLI::App& cmd, StationSource& source) {
     completes(cmd.add_option("--files", source.files, "The month files of the station instead of the directory's")->type_name("FILE"),
               Completes::file);
     cmd.add_flag("--strict", source.strict, "Any warning about a left-out record is an error");
+    cmd.add_flag("--no-cache", source.no_cache,
+                 "Read every month file, neither using nor updating the station's index in the cache directory");
     add_units_option(cmd, source.units);
 }
 

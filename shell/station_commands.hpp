@@ -26,10 +26,11 @@ namespace nimbo {
 struct StationSource {
     std::vector<std::string> files;  // empty: the directory's month files
     bool strict = false;
+    bool no_cache = false;  // --no-cache: read every file, leaving the station's index alone
     std::string units;  // --units: "us", "metric", or empty when not given
 };
 
-// --files FILE ..., --strict and --units on a command that reads the station.
+// --files FILE ..., --strict, --no-cache and --units on a command that reads the station.
 void add_station_options(CLI::App& cmd, StationSource& source);
 // --units us|metric.
 void add_units_option(CLI::App& cmd, std::string& units);

@@ -185,11 +185,13 @@ bool remove_leftover(const std::string& name, bool any_age, int dir) {
 
 FileRead read_file(const std::string& path, std::size_t limit, const ReadHow& how) {
     FileRead r;
+    // The lambdas hand r over rather than copy it (r is not a local of theirs): a copy would
+    // copy every byte read.
     auto fail = [&](FileRead::Status s, int e) {
         r.status = s;
         r.error = e;
         r.bytes.clear();
-        return r;
+        return std::move(r);
     };
     // Only a regular file is opened at all, in case opening a device would do something.
     if (::fstatat(how.dir, path.c_str(), &r.st, how.follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
@@ -205,7 +207,7 @@ FileRead read_file(const std::string& path, std::size_t limit, const ReadHow& ho
         ::close(fd);
         if (s != FileRead::read) return fail(s, e);
         r.status = s;
-        return r;
+        return std::move(r);
     };
     if (::fstat(fd, &r.st) != 0) return done(FileRead::cant_open, errno);
     if (!how.streams && !regular(r.st.st_mode)) return done(FileRead::not_regular, 0);

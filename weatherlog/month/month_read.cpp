@@ -20,8 +20,8 @@ std::string file_kind(mode_t mode) {
     return "not a regular file";
 }
 
-MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
-    FileRead file = read_file(name, kMonthFileBytes);
+// The month in a file as read_file read it.
+MonthRead month_of(const char* name, FileRead& file, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
     switch (file.status) {
     case FileRead::read: break;
     case FileRead::missing:
@@ -43,6 +43,13 @@ MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots
         stamp->bytes = std::move(file.bytes);
     }
     return {MonthRead::loaded, {}};
+}
+
+MonthRead read_month_file(const char* name, std::int16_t& count, weather (&slots)[kSlots], FileStamp* stamp) {
+    FileRead file = read_file(name, kMonthFileBytes);
+    MonthRead got = month_of(name, file, count, slots, stamp);
+    if (file.status != FileRead::missing && file.status != FileRead::cant_open) got.st = file.st;
+    return got;
 }
 
 }  // namespace

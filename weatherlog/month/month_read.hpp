@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 
 #include "weatherlog/month/file_stamp.hpp"
 #include "weatherlog/month/weather.hpp"
@@ -16,6 +17,7 @@ struct MonthRead {
         return (status == cant_open ? "cannot open: " : status == cant_read ? "cannot read: " : "not a month file: ") + reason;
     }
     std::string backup = {};  // the complete copy an unfinished save left beside the file, if any
+    struct stat st = {};      // the status of the file as opened (zero when it could not be)
 };
 
 // Reads the month file called name into count and slots, which change only when it is loaded.

@@ -9,6 +9,7 @@
 #include "weatherlog/month/month_view.hpp"
 #include "weatherlog/month/record_checks.hpp"
 #include "weatherlog/month/units.hpp"
+#include "weatherlog/station/read_records.hpp"
 
 namespace nimbo::station {
 
@@ -120,7 +121,6 @@ const weather* Station::record(const Observation& o) const {
 
 void Station::add_file(std::string name, std::span<const weather> records) {
     const auto file = static_cast<std::uint32_t>(files.size());
-    const std::string shown = shown_text(name);
     const std::optional<int> name_year = year_in_name(name);
     files.push_back(std::move(name));
     if (keep_ == Keep::records) {
@@ -128,59 +128,42 @@ void Station::add_file(std::string name, std::span<const weather> records) {
         std::span<const weather> held = records.first(std::min<std::size_t>(records.size(), kSlots));
         records_.back().assign(held.begin(), held.end());
     }
-    for (std::size_t k = 0; k < records.size() && k < kSlots; ++k) {
-        const weather& w = records[k];
-        auto warn = [&](std::string problem) {
-            warnings.push_back(Warning{shown, static_cast<int>(k) + 1, field_text(w.date), std::move(problem)});
-        };
-        DateRead got = parse_date(field_bytes(w.date), name_year);
-        if (got.problem == DateProblem::not_a_date) {
+    place_records(file, read_records(records, name_year));
+}
+
+void Station::add_read_file(std::string name, std::span<const ReadRecord> records) {
+    const auto file = static_cast<std::uint32_t>(files.size());
+    files.push_back(std::move(name));
+    place_records(file, records);
+}
+
+void Station::place_records(std::uint32_t file, std::span<const ReadRecord> records) {
+    const std::string shown = shown_file(file);
+    for (const ReadRecord& r : records) {
+        auto warn = [&](std::string problem) { warnings.push_back(Warning{shown, r.slot + 1, r.date_text(), std::move(problem)}); };
+        if (r.problem == DateProblem::not_a_date) {
             warn("not a date MM/DD/YY");
             continue;
         }
-        if (got.problem == DateProblem::no_such_day) {
+        if (r.problem == DateProblem::no_such_day) {
             warn("no such day");
             continue;
         }
-        const Date& d = *got.date;
-        Observation& o = year_for(d.year).days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
+        const Date& d = r.date;
+        Year& y = year_for(d.year);
+        Observation& o = y.days[static_cast<std::size_t>(d.month - 1) * 31 + static_cast<std::size_t>(d.day - 1)];
         if (o.kept) {
             // Copies of a month repeat every day: past the first few only their number is kept.
             if (++repeats_listed_ > kListedRepeats) ++repeats_unlisted;
             else warn("the same day as " + shown_file(o.file) + " record " + std::to_string(o.slot + 1) + ", which is kept");
             continue;
         }
-        // A value no day can have counts nowhere: an amount is taken as not recorded, any other
-        // leaves the record out (the station has no day without a temperature).
-        std::int32_t rain = hundredths(w.rain).value_or(Observation::kNone);
-        std::int32_t snow = hundredths(w.snow).value_or(Observation::kNone);
-        std::int32_t bar = hundredths(w.bar).value_or(Observation::kNone);
-        bool left_out = false;
-        // A barometer left at 0.00 was not read (the prompt's way of skipping it): no figure and
-        // no warning, as for a reading stored as not taken.
-        bool bar_unread = w.bar == 0.0f;
-        if (bar_unread) bar = Observation::kNone;
-        for (const ValueProblem& p : value_problems(w)) {
-            if (bar_unread && p.column == "barometer") continue;
-            std::int32_t* amount = p.column == "rain" ? &rain : p.column == "snow" ? &snow : p.column == "barometer" ? &bar : nullptr;
-            if (amount) *amount = Observation::kNone;
-            else left_out = true;
-            warn(std::string(p.column) + ": " + p.what + (amount ? "; the value is left out" : "; the record is left out"));
-        }
-        if (left_out) continue;
-        o.kept = true;
-        o.high = w.high;
-        o.low = w.low;
-        o.speed = w.speed;
-        o.cover = w.cover;
-        o.humidity = w.humidity;
-        o.rain_h = rain;
-        o.snow_h = snow;
-        o.bar_h = bar;
-        std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
+        for (const std::string& problem : r.value_problems) warn(problem);
+        if (r.left_out) continue;
+        o = r.day;
         o.file = file;
-        o.slot = static_cast<std::uint8_t>(k);
-        ++year_for(d.year).counts[static_cast<std::size_t>(d.month - 1)];
+        o.slot = r.slot;
+        ++y.counts[static_cast<std::size_t>(d.month - 1)];
     }
 }
 

@@ -73,12 +73,15 @@ struct Observation {
     std::optional<std::int32_t> snow() const { return opt(snow_h); }
     std::optional<std::int32_t> bar() const { return opt(bar_h); }
     std::string wind_text() const;  // as shown (UTF-8)
+    friend bool operator==(const Observation&, const Observation&) = default;
 
 private:
     static std::optional<std::int32_t> opt(std::int32_t v) { return v == kNone ? std::nullopt : std::optional(v); }
 };
 
 // A record the station leaves out, and why: FILE: record N: date "TEXT": problem.
+struct ReadRecord;
+
 struct Warning {
     std::string file;     // the file's name as given
     int record = 0;       // slot number from 1
@@ -134,6 +137,7 @@ public:
     std::vector<FileError> errors;    // files that are not month files
     std::vector<KeptBackup> backups;  // files read (or not) with a kept copy beside them, one each
     std::vector<FileError> unread;    // a directory's files that could not be read, left out
+    int files_read = 0;               // the files read, rather than known from the station's index
 
     static constexpr int kListedRepeats = 20;
     // What the station leaves out, a line each (without newlines): the files not read, the
@@ -152,9 +156,13 @@ public:
     // Places a file's records in use (used by the loaders; slots in their order), in the year
     // its name holds when it holds one.
     void add_file(std::string name, std::span<const weather> records);
+    // Places a file's records as read_records read them before (a station keeping records is
+    // given the records themselves).
+    void add_read_file(std::string name, std::span<const ReadRecord> records);
     void keep(Keep what) { keep_ = what; }
 
 private:
+    void place_records(std::uint32_t file, std::span<const ReadRecord> records);
     struct Year {
         std::array<Observation, 12 * 31> days{};
         std::array<std::uint16_t, 12> counts{};  // records per month
@@ -186,6 +194,13 @@ std::unique_ptr<Station> load_station(std::vector<std::string> files, Keep keep 
 // The station of a directory's month files as `list` finds them: every entry that is not hidden
 // and reads as a month file; the others are passed over, but for one that cannot be opened or
 // read (it may be a month), which lands in unread. error as for directory_entries.
-std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations);
+// With an index (use), the files whose identity the index holds are taken from it rather than
+// read, and the index is brought up to date (a failure to write it changes nothing else).
+struct IndexUse {
+    std::string dir;         // the directory of the indexes (default_index_dir)
+    std::int64_t now_ns = 0;  // the time the index is made at, for a test; 0: the clock's
+};
+std::unique_ptr<Station> load_directory(const std::string& dir, std::string* error, Keep keep = Keep::observations,
+                                        const IndexUse* use = nullptr);
 
 }  // namespace nimbo::station
