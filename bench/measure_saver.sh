@@ -5,9 +5,9 @@
 # palette loads, and repainting the changed cells (the redraw fallback); and beside them a bare
 # pacer (bench/palette_pacer.cpp, built next to the program) sending the same 256 entries
 # at 70 Hz in one sequence and nothing else, the least such an animation costs; and the same pacer
-# over a window of upper-half blocks of two colours a cell, as the saver shows its picture
-# (halves). In tmux, repaint/step is what the program's tmux server sends its client a step: tmux
-# repaints the whole pane after each palette change, in RGB, one colour change at a time.
+# over a window of upper-half blocks of two colours a cell, both changing from each cell to the
+# next (halves). In tmux, repaint/step is what the program's tmux server sends its client a step:
+# tmux repaints the whole pane after each palette change, in RGB, one colour change at a time.
 #
 #   bench/measure_saver.sh [program] [seconds] [terminals] [sizes] [modes]
 #   e.g. bench/measure_saver.sh build/nimbolarium 5 "tmux xterm" "80x25 200x60 400x120" "palette redraw pacer halves"

@@ -6,8 +6,8 @@
 //   palette_pacer [xterm] [halves]
 //     xterm: each step followed by a cursor save and restore, after which xterm repaints the
 //            changed palette
-//     halves: the window in upper-half blocks of two colours a cell, as the saver shows its
-//            picture, instead of one colour a cell
+//     halves: the window in upper-half blocks of two colours a cell, both changing from each
+//            cell to the next, instead of one colour a cell
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
