@@ -229,49 +229,77 @@ FileRead read_file(const std::string& path, std::size_t limit, const ReadHow& ho
     return done(FileRead::read, 0);
 }
 
-Replaced replace_file(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability,
-                      const ReplaceHow& how) {
-    Replaced r;
-    std::string temp;
-    int fd = open_temporary(path, how, temp);
-    if (fd < 0) {
+Replacement::Replacement(const std::string& path, const ReplaceHow& how) : path_(path), how_(how) {
+    fd_ = open_temporary(path, how, temp_);
+    if (fd_ < 0) {
         // Creating a file where the user may not is what an open for writing would refuse.
-        r.error = errno;
-        r.status = r.error == EACCES || r.error == EPERM || r.error == EROFS ? Replaced::refused : Replaced::failed;
-        return r;
+        error_ = errno;
+        status_ = error_ == EACCES || error_ == EPERM || error_ == EROFS ? Replaced::refused : Replaced::failed;
+        return;
     }
-    auto give_up = [&](Replaced::Status s, int e) {
-        ::unlinkat(how.dir, temp.c_str(), 0);
-        r.status = s;
-        r.error = e;
-        return r;
-    };
     if (how.keep_owner) {
         struct stat mine;
-        bool kept = ::fstat(fd, &mine) == 0 &&
-                    ((mine.st_uid == how.uid && mine.st_gid == how.gid) || ::fchown(fd, how.uid, how.gid) == 0);
+        bool kept = ::fstat(fd_, &mine) == 0 &&
+                    ((mine.st_uid == how.uid && mine.st_gid == how.gid) || ::fchown(fd_, how.uid, how.gid) == 0);
         if (!kept) {
-            int e = errno;
-            file_ops.close(fd);
-            return give_up(Replaced::owner_not_kept, e);
+            give_up(Replaced::owner_not_kept, errno);
+            return;
         }
     }
-    bool ok = ::fchmod(fd, how.any_mode ? how.mode : new_file_mode()) == 0 &&
-              write_all(file_ops.write, fd, bytes.data(), bytes.size()) &&
-              (durability != Durability::flushed || file_ops.fsync(fd) == 0);
+    if (::fchmod(fd_, how.any_mode ? how.mode : new_file_mode()) != 0) give_up(Replaced::failed, errno);
+}
+
+Replacement::~Replacement() {
+    if (fd_ >= 0) give_up(Replaced::failed, 0);
+}
+
+void Replacement::give_up(Replaced::Status status, int error) {
+    if (fd_ >= 0) file_ops.close(fd_);
+    fd_ = -1;
+    ::unlinkat(how_.dir, temp_.c_str(), 0);
+    status_ = status;
+    error_ = error;
+}
+
+bool Replacement::put(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) return false;
+    if (!write_all(file_ops.write, fd_, bytes.data(), bytes.size())) give_up(Replaced::failed, errno);
+    return fd_ >= 0;
+}
+
+bool Replacement::put(std::string_view text) {
+    return put(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Replaced Replacement::finish(Durability durability) {
+    if (fd_ < 0) return {status_, error_};
+    bool ok = durability != Durability::flushed || file_ops.fsync(fd_) == 0;
     int e = errno;
     // The descriptor is given up whatever close reports; a failed close fails the replace.
+    const int fd = fd_;
+    fd_ = -1;
     if (file_ops.close(fd) != 0 && ok) ok = false, e = errno;
-    if (!ok) return give_up(Replaced::failed, e);
-    int put = how.may_replace ? file_ops.rename(how.dir, temp.c_str(), path.c_str())
-                              : put_in_place_new(how.dir, temp.c_str(), path.c_str());
+    if (!ok) {
+        give_up(Replaced::failed, e);
+        return {status_, error_};
+    }
+    int put = how_.may_replace ? file_ops.rename(how_.dir, temp_.c_str(), path_.c_str())
+                               : put_in_place_new(how_.dir, temp_.c_str(), path_.c_str());
     if (put != 0) {
         e = errno;
-        return give_up(!how.may_replace && e == EEXIST ? Replaced::exists : Replaced::failed, e);
+        give_up(!how_.may_replace && e == EEXIST ? Replaced::exists : Replaced::failed, e);
+        return {status_, error_};
     }
-    if (durability == Durability::flushed) sync_directory(how.dir, directory_of(path));
-    r.status = Replaced::replaced;
-    return r;
+    if (durability == Durability::flushed) sync_directory(how_.dir, directory_of(path_));
+    status_ = Replaced::replaced;
+    return {status_, 0};
+}
+
+Replaced replace_file(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability,
+                      const ReplaceHow& how) {
+    Replacement r(path, how);
+    r.put(bytes);
+    return r.finish(durability);
 }
 
 Replaced replace_file(const std::string& path, std::string_view text, Durability durability, const ReplaceHow& how) {

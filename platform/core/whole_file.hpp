@@ -88,6 +88,28 @@ struct Replaced {
 
 Replaced replace_file(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability,
                       const ReplaceHow& how = {});
+
+// A replace written a piece at a time: the temporary is made when it is constructed, each put
+// writes to it, and finish puts it in place as replace_file does. A replacement not finished
+// (or one whose put failed) removes its temporary and changes nothing.
+class Replacement {
+public:
+    explicit Replacement(const std::string& path, const ReplaceHow& how = {});
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    bool put(std::span<const std::uint8_t> bytes);  // false once anything failed
+    bool put(std::string_view text);
+    Replaced finish(Durability durability);
+
+private:
+    void give_up(Replaced::Status status, int error);
+    std::string path_, temp_;
+    ReplaceHow how_;
+    int fd_ = -1;
+    Replaced::Status status_ = Replaced::failed;
+    int error_ = 0;
+};
 Replaced replace_file(const std::string& path, std::string_view text, Durability durability, const ReplaceHow& how = {});
 
 // Writes bytes to the file at path when it is a stream rather than a file to replace: a

@@ -1,6 +1,7 @@
 #include "weatherlog/station/station_index.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,15 @@ namespace {
 
 constexpr std::string_view kMagic = "nimbolarium station index 1\n";
 
+// Numbers are kept little-endian, whatever the machine.
 template <class T>
 void store(char* p, T v) {
-    auto u = static_cast<std::uint64_t>(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        auto u = static_cast<std::uint64_t>(v);
+        for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
 }
 
 // Little-endian fixed-width fields and counted texts.
@@ -107,9 +113,16 @@ void put_record(Writer& w, const ReadRecord& rec) {
 
 template <class T>
 T at(const char* p) {
-    std::make_unsigned_t<T> u = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) u = static_cast<decltype(u)>(u | (static_cast<unsigned>(static_cast<unsigned char>(p[i])) << (8 * i)));
-    return static_cast<T>(u);
+    if constexpr (std::endian::native == std::endian::little) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        std::make_unsigned_t<T> u = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            u = static_cast<decltype(u)>(u | (static_cast<unsigned>(static_cast<unsigned char>(p[i])) << (8 * i)));
+        return static_cast<T>(u);
+    }
 }
 
 // A record as put_record wrote it, whose slot comes after `after` (-1 for the first); false for
@@ -190,14 +203,34 @@ bool decode_records(std::string_view bytes, std::uint8_t count, std::vector<Read
     return get_records(r, count, out) && r.done();
 }
 
-IndexWriter::IndexWriter(std::string_view owner, std::size_t expect) {
-    out_.reserve(std::max(expect, kMagic.size() + 4 + owner.size() + 4 + 8));
+// The index ends with the number of files and a checksum of everything before it.
+constexpr std::size_t kTrailerBytes = 4 + 8;
+constexpr std::size_t kPiece = 64u << 10;
+
+struct IndexWriter::Hash {
+    Hash() : state(XXH3_createState()) {}
+    ~Hash() { XXH3_freeState(state); }
+    Hash(const Hash&) = delete;
+    Hash& operator=(const Hash&) = delete;
+    XXH3_state_t* state;
+};
+
+IndexWriter::IndexWriter(std::string_view owner, Sink sink) : hash_(std::make_unique<Hash>()), sink_(std::move(sink)) {
+    XXH3_64bits_reset(hash_->state);
+    out_.reserve(kPiece + kPiece / 4);
     Writer w{std::move(out_)};
     w.out.append(kMagic);
     w.text(owner);
-    count_at_ = w.out.size();
-    w.put(std::uint32_t{0});
     out_ = std::move(w.out);
+}
+
+IndexWriter::~IndexWriter() = default;
+
+void IndexWriter::flush(bool all) {
+    if (!all && out_.size() < kPiece) return;
+    XXH3_64bits_update(hash_->state, out_.data(), out_.size());
+    if (ok_) ok_ = sink_(out_);
+    out_.clear();
 }
 
 void IndexWriter::head(std::string_view name, const FileIdentity& id, bool month, std::size_t count) {
@@ -215,26 +248,37 @@ void IndexWriter::add(const IndexedFile& file) {
     Writer w{std::move(out_)};
     w.text(file.records);
     out_ = std::move(w.out);
+    flush(false);
 }
 
 void IndexWriter::add(std::string_view name, const FileIdentity& id, std::span<const ReadRecord> records) {
     head(name, id, true, records.size());
+    std::size_t size = 0;
+    for (const ReadRecord& rec : records) {
+        size += kRecordBytes;
+        for (const std::string& p : rec.value_problems) size += 4 + p.size();
+    }
     Writer w{std::move(out_)};
-    const std::size_t size_at = w.out.size();
-    w.put(std::uint32_t{0});
+    w.put(static_cast<std::uint32_t>(size));
     for (const ReadRecord& rec : records) put_record(w, rec);
-    const auto size = static_cast<std::uint32_t>(w.out.size() - size_at - 4);
-    for (std::size_t i = 0; i < 4; ++i) w.out[size_at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     out_ = std::move(w.out);
+    flush(false);
 }
 
 void IndexWriter::add_other(std::string_view name, const FileIdentity& id) { add(IndexedFile{std::string(name), id, false, 0, {}}); }
 
-std::string IndexWriter::finish() && {
-    for (std::size_t i = 0; i < 4; ++i) out_[count_at_ + i] = static_cast<char>((files_ >> (8 * i)) & 0xFF);
+bool IndexWriter::finish() {
     Writer w{std::move(out_)};
-    w.put(checksum(w.out));
-    return std::move(w.out);
+    w.put(files_);
+    out_ = std::move(w.out);
+    XXH3_64bits_update(hash_->state, out_.data(), out_.size());
+    const std::uint64_t sum = XXH3_64bits_digest(hash_->state);
+    w = Writer{std::move(out_)};
+    w.put(sum);
+    out_ = std::move(w.out);
+    if (ok_) ok_ = sink_(out_);
+    out_.clear();
+    return ok_;
 }
 
 std::string encode_records(std::span<const ReadRecord> records) {
@@ -244,20 +288,26 @@ std::string encode_records(std::span<const ReadRecord> records) {
 }
 
 std::string encode_index(std::span<const IndexedFile> files, std::string_view owner) {
-    IndexWriter w(owner);
+    std::string out;
+    IndexWriter w(owner, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     for (const IndexedFile& f : files) w.add(f);
-    return std::move(w).finish();
+    w.finish();
+    return out;
 }
 
 std::optional<std::vector<IndexedFile>> decode_index(std::string_view bytes, std::string_view owner) {
-    if (bytes.size() < kMagic.size() + sizeof(std::uint64_t) || !bytes.starts_with(kMagic)) return std::nullopt;
-    std::string_view body = bytes.substr(0, bytes.size() - sizeof(std::uint64_t));
+    if (bytes.size() < kMagic.size() + kTrailerBytes || !bytes.starts_with(kMagic)) return std::nullopt;
+    const std::string_view body = bytes.substr(0, bytes.size() - kTrailerBytes);
     std::uint64_t sum = 0;
-    if (Reader tail(bytes.substr(body.size())); !tail.get(sum) || sum != checksum(body)) return std::nullopt;
+    std::uint32_t count = 0;
+    Reader tail(bytes.substr(body.size()));
+    if (!tail.get(count) || !tail.get(sum) || sum != checksum(bytes.substr(0, bytes.size() - 8))) return std::nullopt;
     Reader r(body.substr(kMagic.size()));
     std::string their_owner;
-    std::uint32_t count = 0;
-    if (!r.text(their_owner) || their_owner != owner || !r.get(count)) return std::nullopt;
+    if (!r.text(their_owner) || their_owner != owner) return std::nullopt;
     std::vector<IndexedFile> files;
     files.reserve(std::min<std::size_t>(count, body.size() / 64));  // an entry takes more than 64 bytes
     for (std::uint32_t i = 0; i < count; ++i) {

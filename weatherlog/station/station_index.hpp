@@ -6,6 +6,8 @@
 // is the one reading every file gives.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,24 +55,30 @@ bool decode_records(std::string_view bytes, std::uint8_t count, std::vector<Read
 // bytes.
 std::string encode_index(std::span<const IndexedFile> files, std::string_view owner);
 
-// Makes an index's bytes a file at a time (in name order), as encode_index does.
+// Makes an index's bytes a file at a time (in name order), as encode_index does, handing them to
+// sink a piece at a time (a sink returning false stops the writing).
 class IndexWriter {
 public:
-    // expect: about how many bytes the index will take.
-    IndexWriter(std::string_view owner, std::size_t expect = 0);
+    using Sink = std::function<bool(std::string_view)>;
+    IndexWriter(std::string_view owner, Sink sink);
+    ~IndexWriter();
     void add(const IndexedFile& file);
     // A month file with its records as read_records read them.
     void add(std::string_view name, const FileIdentity& id, std::span<const ReadRecord> records);
     // A file that is not a month file.
     void add_other(std::string_view name, const FileIdentity& id);
-    std::uint32_t files() const { return files_; }
-    std::string finish() &&;
+    // Ends the index; false when the sink did not take it all.
+    bool finish();
 
 private:
     void head(std::string_view name, const FileIdentity& id, bool month, std::size_t count);
-    std::string out_;
-    std::size_t count_at_ = 0;
+    void flush(bool all);
+    struct Hash;
+    std::unique_ptr<Hash> hash_;
+    Sink sink_;
+    std::string out_;  // what is not handed over yet
     std::uint32_t files_ = 0;
+    bool ok_ = true;
 };
 std::optional<std::vector<IndexedFile>> decode_index(std::string_view bytes, std::string_view owner);
 

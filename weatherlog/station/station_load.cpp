@@ -44,8 +44,9 @@ struct Index {
     std::vector<IndexedFile> known;   // as the index held them, in name order (views into file)
     std::size_t next = 0;             // the first of known not passed yet
     std::vector<std::size_t> same;    // the entries of known found as they are, while nothing changed
-    std::optional<IndexWriter> found;  // once something changed: the entries to keep
-    std::size_t expect = 0;           // about how many bytes the new index takes
+    // Once something changed: the new index, written a piece at a time as the files come.
+    std::optional<Replacement> replacement;
+    std::optional<IndexWriter> found;
     std::vector<ReadRecord> scratch;  // a known file's records as they are placed
     std::int64_t now_ns = 0;
 
@@ -80,16 +81,27 @@ struct Index {
         changed();
         found->add_other(name, FileIdentity{});
     }
+    // The new index begins: the files known so far go first. The index holds the station's
+    // days, so its directory is the user's alone.
     void changed() {
         if (found) return;
-        found.emplace(place->owner, expect);
+        const std::filesystem::path dir = std::filesystem::path(place->path).parent_path();
+        std::error_code ec;
+        std::filesystem::create_directories(dir.parent_path(), ec);
+        ::mkdir(dir.c_str(), 0700);
+        ReplaceHow how;
+        how.any_mode = true;
+        how.mode = 0600;
+        replacement.emplace(place->path, how);
+        found.emplace(place->owner, [this](std::string_view piece) { return replacement->put(piece); });
         for (std::size_t k : same) found->add(known[k]);
     }
-    // The new index, when it differs from the one read.
-    std::optional<std::string> made() {
-        if (!found && same.size() == known.size()) return std::nullopt;
+    // Puts the new index in place, when it differs from the one read; a failure leaves the old
+    // one, or none, and changes nothing else.
+    void save() {
+        if (!found && same.size() == known.size()) return;
         changed();
-        return std::move(*found).finish();
+        if (found->finish()) replacement->finish(Durability::atomic);
     }
 };
 
@@ -99,39 +111,16 @@ std::int64_t clock_ns() {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-Index open_index(const IndexUse& use, const std::string& dir, std::size_t files) {
-    Index index;
+// Reads the directory's index, if it has a sound one.
+void open_index(Index& index, const IndexUse& use, const std::string& dir) {
     index.now_ns = use.now_ns ? use.now_ns : clock_ns();
     index.place = index_place(use.dir, dir);
-    if (!index.place) return index;
+    if (!index.place) return;
     index.file = read_file(index.place->path, kIndexLimit);
     if (index.file.status == FileRead::read) {
         std::string_view bytes(reinterpret_cast<const char*>(index.file.bytes.data()), index.file.bytes.size());
         if (auto known = decode_index(bytes, index.place->owner)) index.known = std::move(*known);
     }
-    // The new index takes about as much as the old one, or a full month's records a file.
-    index.expect = std::max(index.file.bytes.size(), files * 1700);
-
-    return index;
-}
-
-// Writes the index when it says something new; a failure leaves the index as it was, or none.
-void save_index(Index& index) {
-    if (!index.place) return;
-    std::optional<std::string> made = index.made();
-    if (!made) return;
-    const std::string& bytes = *made;
-    if (bytes.size() > kIndexLimit) return;
-    const std::string& path = index.place->path;
-    // The index holds the station's days: the cache directories are the user's alone.
-    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(dir.parent_path(), ec);
-    ::mkdir(dir.c_str(), 0700);
-    ReplaceHow how;
-    how.any_mode = true;
-    how.mode = 0600;
-    replace_file(path, bytes, Durability::atomic, how);
 }
 
 // Reads each file into the station; named files that are not month files are errors, a
@@ -231,9 +220,10 @@ std::unique_ptr<Station> load_directory(const std::string& dir, std::string* err
     std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
     // The records themselves are not in the index: a station keeping them reads every file.
     if (!use || keep == Keep::records) return load(names, dir, false, keep, with_backup);
-    Index index = open_index(*use, dir, names.size());
+    Index index;
+    open_index(index, *use, dir);
     auto s = load(names, dir, false, keep, with_backup, index.place ? &index : nullptr);
-    save_index(index);
+    if (index.place) index.save();
     return s;
 }
 
