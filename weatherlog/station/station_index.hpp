@@ -82,8 +82,10 @@ private:
 };
 std::optional<std::vector<IndexedFile>> decode_index(std::string_view bytes, std::string_view owner);
 
-// The most an index is read or written at.
+// The most an index is read at, and the most files of a directory it is kept for (each file's
+// entry takes less than 2 KiB but for records with long problems).
 constexpr std::size_t kIndexLimit = 64u << 20;
+constexpr std::size_t kIndexedFiles = kIndexLimit / 2048;
 
 // Where the indexes are kept: $XDG_CACHE_HOME/nimbolarium, else ~/.cache/nimbolarium; empty
 // when neither names an absolute directory.

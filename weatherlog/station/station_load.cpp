@@ -47,6 +47,7 @@ struct Index {
     // Once something changed: the new index, written a piece at a time as the files come.
     std::optional<Replacement> replacement;
     std::optional<IndexWriter> found;
+    std::size_t written = 0;
     std::vector<ReadRecord> scratch;  // a known file's records as they are placed
     std::int64_t now_ns = 0;
 
@@ -93,7 +94,11 @@ struct Index {
         how.any_mode = true;
         how.mode = 0600;
         replacement.emplace(place->path, how);
-        found.emplace(place->owner, [this](std::string_view piece) { return replacement->put(piece); });
+        // An index longer than a load reads is not written.
+        found.emplace(place->owner, [this](std::string_view piece) {
+            written += piece.size();
+            return written <= kIndexLimit && replacement->put(piece);
+        });
         for (std::size_t k : same) found->add(known[k]);
     }
     // Puts the new index in place, when it differs from the one read; a failure leaves the old
@@ -218,8 +223,9 @@ std::unique_ptr<Station> load_directory(const std::string& dir, std::string* err
     for (const std::string& name : names)
         if (std::string of = backup_of(name); !of.empty()) with_backup.insert(of);
     std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
-    // The records themselves are not in the index: a station keeping them reads every file.
-    if (!use || keep == Keep::records) return load(names, dir, false, keep, with_backup);
+    // The records themselves are not in the index: a station keeping them reads every file. Nor
+    // is a directory of more files than an index holds.
+    if (!use || keep == Keep::records || names.size() > kIndexedFiles) return load(names, dir, false, keep, with_backup);
     Index index;
     open_index(index, *use, dir);
     auto s = load(names, dir, false, keep, with_backup, index.place ? &index : nullptr);
