@@ -25,8 +25,9 @@ const char* const kNormalsPeriodRule = "a period of years YYYY-YYYY, the first n
 // The station's normals in the view's units, over the period given, else the one its settings or
 // its years choose.
 station::Normals normals_of(const station::Station& s, const StationView& view,
-                            std::optional<station::NormalsPeriod> given = std::nullopt) {
-    return station::station_normals(s, station::choose_normals_period(s, given, view.settings.normals), view.units);
+                            std::optional<station::NormalsPeriod> given = std::nullopt,
+                            const std::array<bool, 12>& months = station::kAllMonths) {
+    return station::station_normals(s, station::choose_normals_period(s, given, view.settings.normals), view.units, months);
 }
 
 }  // namespace
@@ -105,7 +106,13 @@ int summary_command(const StationSource& source, const std::string& period, cons
         if (sum.records == 0) err << "nimbolarium: no records in " << text << '\n';
     };
     // The CSV form holds the summary's own figures alone: its normals are not worked out.
-    const station::Normals normals = format.name == "csv" ? station::Normals{} : normals_of(*s, *view);
+    // A month is held against its own month's normal alone.
+    std::array<bool, 12> months = station::kAllMonths;
+    if (p->month) {
+        months.fill(false);
+        months[static_cast<std::size_t>(p->month - 1)] = true;
+    }
+    const station::Normals normals = format.name == "csv" ? station::Normals{} : normals_of(*s, *view, std::nullopt, months);
     if (p->month) {
         station::MonthSummary m = station::month_summary(*s, p->year, p->month, view->units);
         say_empty(m.summary, station::period_text(p->year, p->month));

@@ -17,6 +17,7 @@
 #include "weatherlog/station/normals.hpp"
 #include "weatherlog/station/normals_format.hpp"
 #include "weatherlog/station/records.hpp"
+#include "weatherlog/station/summary_format.hpp"
 
 namespace nimbo::test {
 namespace {
@@ -212,6 +213,26 @@ TEST(StationNormals, GeneratedStationInClosedForm) {
     EXPECT_NEAR(chart.values[0], 2.05, 0.5);
     EXPECT_FALSE(departure_series(*s, 2027, n).any());
     EXPECT_EQ(departure_series(*s, 2026, n, units::System::metric).title, "Departure From Normal 2026 (C)");
+}
+
+// A month's summary works out its own month's normal alone: the same normal as all months give.
+TEST(StationNormals, OneMonthsNormalAloneIsTheSame) {
+    auto s = generated(1981, 2026);
+    const PeriodChoice choice = choose_normals_period(*s, std::nullopt, std::nullopt);
+    for (units::System system : {units::System::us, units::System::metric}) {
+        const Normals all = station_normals(*s, choice, system);
+        for (int m = 1; m <= 12; ++m) {
+            std::array<bool, 12> one{};
+            one[static_cast<std::size_t>(m - 1)] = true;
+            const Normals alone = station_normals(*s, choice, system, one);
+            const MonthSummary ms = month_summary(*s, 2026, m, system);
+            const Comparison with_all = compare_month(ms.summary, all, m), with_one = compare_month(ms.summary, alone, m);
+            EXPECT_EQ(summary_text(ms, "st", &with_one), summary_text(ms, "st", &with_all)) << m;
+            EXPECT_EQ(summary_json(ms, &with_one), summary_json(ms, &with_all)) << m;
+            EXPECT_EQ(alone.month(m).years, 30);
+            EXPECT_EQ(alone.month(m % 12 + 1).years, 0) << "other months are not worked out";
+        }
+    }
 }
 
 TEST(StationNormals, AYearsNormalOfUnlikeFractionsStaysInRange) {

@@ -196,7 +196,7 @@ void fill_days(Normals& n) {
 
 }  // namespace
 
-Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system) {
+Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system, const std::array<bool, 12>& months) {
     Normals n;
     n.system = system;
     n.choice = choice;
@@ -204,11 +204,10 @@ Normals station_normals(const Station& s, const PeriodChoice& choice, units::Sys
     if (choice.period) {
         for (int y = choice.period->first; y <= choice.period->last; ++y) {
             if (s.records_in(y) == 0) continue;
-            YearSummary ys = year_summary(s, y, system);
             for (int m = 1; m <= 12; ++m) {
-                if (!month_counts(s, y, m)) continue;
+                if (!months[static_cast<std::size_t>(m - 1)] || !month_counts(s, y, m)) continue;
                 MonthSums& sum = sums[static_cast<std::size_t>(m - 1)];
-                const Summary& f = ys.months[static_cast<std::size_t>(m - 1)].summary;
+                const Summary f = month_figures(s, y, m, system);
                 ++sum.years;
                 for (std::size_t k = 0; k < climate_fields().size(); ++k)
                     if (const std::optional<units::Exact>& v = f.*climate_fields()[k].summary) {
@@ -231,7 +230,7 @@ Normals station_normals(const Station& s, const PeriodChoice& choice, units::Sys
         for (std::size_t k = 0; k < units::kTemperatureCounts; ++k) out.temperature_days[k] = sum.temperature_days[k].mean(sum.years);
         for (std::size_t k = 0; k < units::kRainCounts; ++k) out.rain_days[k] = sum.rain_days[k].mean(sum.years);
     }
-    fill_days(n);
+    if (std::find(months.begin(), months.end(), false) == months.end()) fill_days(n);
     return n;
 }
 

@@ -99,8 +99,11 @@ struct Normals {
 
 // The normals over the chosen period (every figure nothing without one), the degree days and the
 // counts by the system's thresholds. A quantity's daily normals exist when all twelve months have
-// its normal.
-Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system = units::System::us);
+// its normal. Only the months asked for are worked out (the others are left with no years and no
+// figures), and the daily normals only when all are.
+constexpr std::array<bool, 12> kAllMonths{true, true, true, true, true, true, true, true, true, true, true, true};
+Normals station_normals(const Station& s, const PeriodChoice& choice, units::System system = units::System::us,
+                        const std::array<bool, 12>& months = kAllMonths);
 
 // A month's normal of a figure as shown; nothing where there is none.
 std::optional<units::Shown> normal_shown(const MonthNormal& m, const ClimateField& f, units::System system);

@@ -210,6 +210,12 @@ MonthSummary month_summary(const Station& s, int year, int month, units::System 
     return m;
 }
 
+Summary month_figures(const Station& s, int year, int month, units::System system) {
+    SummaryBuilder b(system);
+    s.each_day(year, month, [&](const Date& d, const Observation& o) { b.add(d, o); });
+    return b.result();
+}
+
 YearSummary year_summary(const Station& s, int year, units::System system) {
     YearSummary y;
     y.year = year;

@@ -80,6 +80,8 @@ std::optional<Period> parse_period(std::string_view text);
 // either.
 MonthSummary month_summary(const Station& s, int year, int month, units::System system = units::System::us);
 YearSummary year_summary(const Station& s, int year, units::System system = units::System::us);
+// A month's figures alone, as year_summary gives them among the year's.
+Summary month_figures(const Station& s, int year, int month, units::System system = units::System::us);
 
 // Adds days one at a time into the figures of a summary (the month's and the year's alike).
 class SummaryBuilder {
