@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
-#include <ctime>
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/whole_file.hpp"
@@ -83,12 +83,13 @@ struct Index {
         found->add_other(name, FileIdentity{});
     }
     // The new index begins: the files known so far go first. The index holds the station's
-    // days, so its directory is the user's alone.
+    // days, so the cache directories made for it are the user's alone.
     void changed() {
         if (found) return;
         const std::filesystem::path dir = std::filesystem::path(place->path).parent_path();
         std::error_code ec;
-        std::filesystem::create_directories(dir.parent_path(), ec);
+        std::filesystem::create_directories(dir.parent_path().parent_path(), ec);
+        ::mkdir(dir.parent_path().c_str(), 0700);
         ::mkdir(dir.c_str(), 0700);
         ReplaceHow how;
         how.any_mode = true;
