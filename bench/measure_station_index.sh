@@ -6,11 +6,13 @@
 # with the index removed before each run (cold: read every file and make it), with --no-cache, and
 # sqlite3 answering the same figures (the days, the month's or year's means, totals and counts, and
 # the normals over 1991-2020 of the same calendar months). perf stat's mean elapsed time over many
-# runs, in milliseconds, beside /bin/true's; also checks that the index changes no output.
-# Usage: measure_station_index.sh [path/to/nimbolarium] [runs]
+# runs, in milliseconds, beside /bin/true's; also checks that the index changes no output. Given
+# another build (the program before the index), its time for the same command beside them.
+# Usage: measure_station_index.sh [path/to/nimbolarium] [runs] [path/to/another/nimbolarium]
 set -euo pipefail
 source "$(dirname "$0")/bench_common.bash"
 runs=${2:-100}
+before=${3:+$(realpath "$3")}
 bench_program "${1:-}"
 need_perf
 need_sqlite3
@@ -99,6 +101,10 @@ for period in 2026-07 2026; do
     plain_ms=$(mean_ms "$prog" summary "$period" --no-cache)
     printf '  %-16s %9s %9s %9s %9s %9s   %12s %12s %12s\n' "summary $period" "$sqlite_ms" "$indexed_ms" "$warm_ms" \
         "$cold_ms" "$plain_ms" "$(ratio "$warm_ms" "$sqlite_ms")" "$(ratio "$warm_ms" "$indexed_ms")" "$(ratio "$cold_ms" "$plain_ms")"
+    if [ -n "$before" ]; then
+        before_ms=$(mean_ms "$before" summary "$period")
+        printf '  %-16s %s ms; cold %s x it\n' "  the other build" "$before_ms" "$(ratio "$cold_ms" "$before_ms")"
+    fi
 done
 printf '  sqlite3 opening the database (select 1): %s ms (%s x /bin/true)\n' "$(mean_ms sqlite3 ../days.db "select 1")" \
     "$(ratio "$(mean_ms sqlite3 ../days.db "select 1")" "$true_ms")"

@@ -11,11 +11,20 @@ std::string ReadRecord::date_text() const { return field_text(date_field); }
 
 std::vector<ReadRecord> read_records(std::span<const weather> records, std::optional<int> name_year) {
     std::vector<ReadRecord> out;
+    read_records(records, name_year, out);
+    return out;
+}
+
+void read_records(std::span<const weather> records, std::optional<int> name_year, std::vector<ReadRecord>& out) {
     const std::size_t n = std::min<std::size_t>(records.size(), kSlots);
-    out.reserve(n);
+    out.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const weather& w = records[k];
-        ReadRecord& r = out.emplace_back();
+        ReadRecord& r = out[k];
+        r.value_problems.clear();
+        r.left_out = false;
+        r.date = {};
+        r.day = {};
         r.slot = static_cast<std::uint8_t>(k);
         std::copy(std::begin(w.date), std::end(w.date), r.date_field);
         DateRead got = parse_date(field_bytes(w.date), name_year);
@@ -54,7 +63,6 @@ std::vector<ReadRecord> read_records(std::span<const weather> records, std::opti
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
         o.slot = r.slot;
     }
-    return out;
 }
 
 }  // namespace nimbo::station

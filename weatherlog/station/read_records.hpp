@@ -29,5 +29,7 @@ struct ReadRecord {
 // Reads the records in use of a file (at most a month file's slots), in slot order; name_year is
 // the year the file's name holds, if any.
 std::vector<ReadRecord> read_records(std::span<const weather> records, std::optional<int> name_year);
+// The same into out, whose storage is used again.
+void read_records(std::span<const weather> records, std::optional<int> name_year, std::vector<ReadRecord>& out);
 
 }  // namespace nimbo::station

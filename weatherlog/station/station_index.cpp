@@ -89,7 +89,9 @@ constexpr std::size_t kRecordBytes = 50;
 
 void put_record(Writer& w, const ReadRecord& rec) {
     const Observation& o = rec.day;
-    char b[kRecordBytes];
+    const std::size_t at = w.out.size();
+    w.out.resize(at + kRecordBytes);
+    char* b = w.out.data() + at;
     store(b, rec.slot);
     store(b + 1, static_cast<std::uint8_t>(rec.problem));
     store(b + 2, static_cast<std::int16_t>(rec.date.year));
@@ -107,7 +109,6 @@ void put_record(Writer& w, const ReadRecord& rec) {
     std::memcpy(b + 38, rec.date_field, sizeof rec.date_field);
     store(b + 48, static_cast<std::uint8_t>(rec.left_out));
     store(b + 49, static_cast<std::uint8_t>(rec.value_problems.size()));
-    w.out.append(b, sizeof b);
     for (const std::string& p : rec.value_problems) w.text(p);
 }
 

@@ -48,7 +48,7 @@ struct Index {
     std::optional<Replacement> replacement;
     std::optional<IndexWriter> found;
     std::size_t written = 0;
-    std::vector<ReadRecord> scratch;  // a known file's records as they are placed
+    std::vector<ReadRecord> scratch;  // a file's records as they are placed
     std::int64_t now_ns = 0;
 
     // Whether the index holds an entry of that name; names come in order.
@@ -187,9 +187,9 @@ std::unique_ptr<Station> load(const std::vector<std::string>& names, const std::
         if (got.status == MonthRead::loaded) {
             std::span<const weather> records(slots, static_cast<std::size_t>(count));
             if (index && stated) {
-                std::vector<ReadRecord> read = read_records(records, year_in_name(name));
-                s->add_read_file(name, read);
-                index->keep(name, id, read, true);
+                read_records(records, year_in_name(name), index->scratch);
+                s->add_read_file(name, index->scratch);
+                index->keep(name, id, index->scratch, true);
             } else {
                 s->add_file(name, records);
             }
