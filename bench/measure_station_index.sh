@@ -81,31 +81,50 @@ mean_ms() {  # perf stat's mean elapsed time of the command over $runs runs (a -
         pre=(--pre "$2")
         shift 2
     fi
-    perf stat "${pre[@]}" -r "$runs" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { printf "%.2f", $1 * 1000 }'
+    perf stat "${pre[@]}" -r "$runs" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { printf "%.3f", $1 * 1000 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 index_files="$XDG_CACHE_HOME/nimbolarium/*.index"
 
-true_ms=$(mean_ms /bin/true)
-printf '1,200 month files, 1927-2026; perf stat mean of %s runs (ms); /bin/true %s ms\n' "$runs" "$true_ms"
-printf '  %-16s %9s %9s %9s %9s %9s   %s\n' "" "sqlite3" "indexed" "warm" "cold" "no-cache" \
-    "warm/sqlite3 warm/indexed cold/no-cache"
+# Every command of a period is measured once a round, the rounds one after another, and each
+# command's best round kept: the machine's drift falls on all of them alike.
+declare -A best
+measure() {  # name, then the command (mean_ms's arguments)
+    local name=$1 ms
+    shift
+    ms=$(mean_ms "$@")
+    if [ -z "${best[$name]:-}" ] || awk -v a="$ms" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then best[$name]=$ms; fi
+}
+rounds=${rounds:-5}
+runs=$(((runs + rounds - 1) / rounds))
 for period in 2026-07 2026; do
     sql=$month_sql
     [ "$period" = 2026 ] && sql=$year_sql
-    "$prog" summary "$period" >/dev/null
-    sqlite_ms=$(mean_ms sqlite3 ../plain.db "$sql")
-    indexed_ms=$(mean_ms sqlite3 ../days.db "$sql")
-    warm_ms=$(mean_ms "$prog" summary "$period")
-    cold_ms=$(mean_ms --pre "rm -f $index_files" "$prog" summary "$period")
-    plain_ms=$(mean_ms "$prog" summary "$period" --no-cache)
-    printf '  %-16s %9s %9s %9s %9s %9s   %12s %12s %12s\n' "summary $period" "$sqlite_ms" "$indexed_ms" "$warm_ms" \
-        "$cold_ms" "$plain_ms" "$(ratio "$warm_ms" "$sqlite_ms")" "$(ratio "$warm_ms" "$indexed_ms")" "$(ratio "$cold_ms" "$plain_ms")"
-    if [ -n "$before" ]; then
-        before_ms=$(mean_ms "$before" summary "$period")
-        printf '  %-16s %s ms; cold %s x it\n' "  the other build" "$before_ms" "$(ratio "$cold_ms" "$before_ms")"
-    fi
+    for ((round = 0; round < rounds; round++)); do
+        measure true /bin/true
+        measure "sqlite $period" sqlite3 ../plain.db "$sql"
+        measure "indexed $period" sqlite3 ../days.db "$sql"
+        "$prog" summary "$period" >/dev/null
+        measure "warm $period" "$prog" summary "$period"
+        measure "cold $period" --pre "rm -f $index_files" "$prog" summary "$period"
+        measure "plain $period" "$prog" summary "$period" --no-cache
+        [ -z "$before" ] || measure "before $period" "$before" summary "$period"
+        measure "sqlite start" sqlite3 ../days.db "select 1"
+        measure version "$prog" --version
+    done
 done
-printf '  sqlite3 opening the database (select 1): %s ms (%s x /bin/true)\n' "$(mean_ms sqlite3 ../days.db "select 1")" \
-    "$(ratio "$(mean_ms sqlite3 ../days.db "select 1")" "$true_ms")"
-printf '  nimbolarium --version: %s ms; the index: %s bytes\n' "$(mean_ms "$prog" --version)" "$(cat $index_files | wc -c)"
+
+printf '1,200 month files, 1927-2026; perf stat, best of %s rounds of %s runs (ms); /bin/true %s ms\n' "$rounds" "$runs" "${best[true]}"
+printf '  %-16s %9s %9s %9s %9s %9s   %s\n' "" "sqlite3" "indexed" "warm" "cold" "no-cache" \
+    "warm/sqlite3 warm/indexed cold/no-cache"
+for period in 2026-07 2026; do
+    printf '  %-16s %9s %9s %9s %9s %9s   %12s %12s %12s\n' "summary $period" "${best[sqlite $period]}" "${best[indexed $period]}" \
+        "${best[warm $period]}" "${best[cold $period]}" "${best[plain $period]}" "$(ratio "${best[warm $period]}" "${best[sqlite $period]}")" \
+        "$(ratio "${best[warm $period]}" "${best[indexed $period]}")" "$(ratio "${best[cold $period]}" "${best[plain $period]}")"
+    [ -z "$before" ] ||
+        printf '  %-16s %s ms; cold %s x it\n' "  the other build" "${best[before $period]}" \
+            "$(ratio "${best[cold $period]}" "${best[before $period]}")"
+done
+printf '  sqlite3 opening the database (select 1): %s ms (%s x /bin/true)\n' "${best[sqlite start]}" \
+    "$(ratio "${best[sqlite start]}" "${best[true]}")"
+printf '  nimbolarium --version: %s ms; the index: %s bytes\n' "${best[version]}" "$(cat $index_files | wc -c)"
