@@ -42,3 +42,13 @@ need_sqlite3() {
 
 # The command's peak memory (maximum resident set) in kB.
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+# The scratch directory of a bench beside sqlite3, made the working one, with station/ for the
+# month files and csv/ for their days.
+bench_beside_sqlite3() {
+    need_perf
+    need_sqlite3
+    bench_work
+    cd "$work"
+    mkdir station csv
+}

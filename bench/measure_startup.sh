@@ -11,14 +11,10 @@ other=${2:-}
 runs=${3:-5}
 bench_program "${1:-}"
 [ -z "$other" ] || other=$(realpath "$other")
-need_perf
-need_sqlite3
-bench_work
-cd "$work"
+bench_beside_sqlite3
 
 # 1,000 months of days (1943-01 to 2026-04), one month file each, and the same rows in sqlite3.
 header=$month_csv_header
-mkdir station csv
 awk -v dir=csv -v header="$header" 'BEGIN {
     split("31 28 31 30 31 30 31 31 30 31 30 31", len, " ")
     all = dir "/all"

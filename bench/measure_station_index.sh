@@ -14,13 +14,8 @@ source "$(dirname "$0")/bench_common.bash"
 runs=${2:-100}
 before=${3:+$(realpath "$3")}
 bench_program "${1:-}"
-need_perf
-need_sqlite3
-bench_work
-cd "$work"
-
+bench_beside_sqlite3
 header=$month_csv_header
-mkdir station csv
 echo "making the month files and the database..." >&2
 awk -v dir=csv -v header="$header" 'BEGIN {
     split("31 28 31 30 31 30 31 31 30 31 30 31", len, " ")
