@@ -4,6 +4,9 @@
 # database, with their page faults, shared libraries and dynamic relocations; then a script that
 # exports 1,000 months one command at a time, beside the same script asking sqlite3 for each month of
 # a database built beforehand from the same days (the best of several runs, files in the page cache).
+# A program the linker has just written starts about 0.15 ms slower than a copy of it (the page
+# cache holds a freshly written file in smaller pieces, and mapping it takes more faults): give a
+# copy, or the installed program, to measure what users start.
 # Usage: measure_startup.sh [path/to/nimbolarium] [other/nimbolarium to compare] [runs]
 set -euo pipefail
 source "$(dirname "$0")/bench_common.bash"
