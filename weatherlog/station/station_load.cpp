@@ -86,9 +86,9 @@ struct Index {
     // days, so the cache directories made for it are the user's alone.
     void changed() {
         if (found) return;
+        // The cache directory and ours in it are made when missing, nothing above them (not a
+        // home directory that is not there).
         const std::filesystem::path dir = std::filesystem::path(place->path).parent_path();
-        std::error_code ec;
-        std::filesystem::create_directories(dir.parent_path().parent_path(), ec);
         ::mkdir(dir.parent_path().c_str(), 0700);
         ::mkdir(dir.c_str(), 0700);
         ReplaceHow how;
