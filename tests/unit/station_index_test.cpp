@@ -178,6 +178,10 @@ TEST_F(IndexedStation, AnIndexThatCannotBeKeptChangesNothing) {
     EXPECT_EQ(load_and_compare(), 4);
     IndexUse none{};
     EXPECT_EQ(load(&none)->files_read, 4);
+    // A cache directory whose parent is missing (a home that is not there) is not made.
+    IndexUse homeless{"nohome/.cache/nimbolarium", use.now_ns};
+    EXPECT_EQ(load(&homeless)->files_read, 4);
+    EXPECT_FALSE(std::filesystem::exists("nohome"));
 }
 
 // What the commands print of a station: its summaries, normals and records, in both systems.
