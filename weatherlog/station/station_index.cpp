@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <xxhash.h>
@@ -22,6 +21,20 @@ void store(char* p, T v) {
     } else {
         auto u = static_cast<std::uint64_t>(v);
         for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
+}
+
+template <class T>
+T at(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        std::make_unsigned_t<T> u = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            u = static_cast<decltype(u)>(u | (std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i)));
+        return static_cast<T>(u);
     }
 }
 
@@ -47,10 +60,8 @@ public:
     template <class T>
     bool get(T& v) {
         if (rest_.size() < sizeof(T)) return false;
-        std::uint64_t u = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) u |= std::uint64_t{static_cast<unsigned char>(rest_[i])} << (8 * i);
+        v = at<T>(rest_.data());
         rest_.remove_prefix(sizeof(T));
-        v = static_cast<T>(u);  // two's complement: the bits written come back
         return true;
     }
     bool text(std::string& t) {
@@ -112,19 +123,6 @@ void put_record(Writer& w, const ReadRecord& rec) {
     for (const std::string& p : rec.value_problems) w.text(p);
 }
 
-template <class T>
-T at(const char* p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    } else {
-        std::make_unsigned_t<T> u = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            u = static_cast<decltype(u)>(u | (static_cast<unsigned>(static_cast<unsigned char>(p[i])) << (8 * i)));
-        return static_cast<T>(u);
-    }
-}
 
 // A record as put_record wrote it, whose slot comes after `after` (-1 for the first); false for
 // one that is not sound.
