@@ -61,7 +61,6 @@ void read_records(std::span<const weather> records, std::optional<int> name_year
         o.snow_h = snow;
         o.bar_h = bar;
         std::copy(std::begin(w.wind), std::end(w.wind), o.wind);
-        o.slot = r.slot;
     }
 }
 

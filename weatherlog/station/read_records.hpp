@@ -19,7 +19,7 @@ struct ReadRecord {
     Date date;                               // the day it is of, when its date is sound
     char date_field[10]{};                   // its date field as stored, for warnings
     std::string date_text() const;           // the date field as shown (UTF-8)
-    Observation day;                         // its observation (file and slot are set when placed)
+    Observation day;                         // its observation (its file and slot are set when placed)
     std::vector<std::string> value_problems;  // "snow: negative; the value is left out", in order
     bool left_out = false;                   // a value no day can have leaves the record out
 

@@ -7,7 +7,6 @@
 
 #include "platform/core/cp437.hpp"
 #include "weatherlog/month/month_view.hpp"
-#include "weatherlog/month/record_checks.hpp"
 #include "weatherlog/month/units.hpp"
 #include "weatherlog/station/read_records.hpp"
 

@@ -79,9 +79,9 @@ private:
     static std::optional<std::int32_t> opt(std::int32_t v) { return v == kNone ? std::nullopt : std::optional(v); }
 };
 
-// A record the station leaves out, and why: FILE: record N: date "TEXT": problem.
 struct ReadRecord;
 
+// A record the station leaves out, and why: FILE: record N: date "TEXT": problem.
 struct Warning {
     std::string file;     // the file's name as given
     int record = 0;       // slot number from 1

@@ -123,7 +123,6 @@ void put_record(Writer& w, const ReadRecord& rec) {
     for (const std::string& p : rec.value_problems) w.text(p);
 }
 
-
 // A record as put_record wrote it, whose slot comes after `after` (-1 for the first); false for
 // one that is not sound.
 bool get_record(Reader& r, ReadRecord& rec, int after) {
@@ -152,7 +151,6 @@ bool get_record(Reader& r, ReadRecord& rec, int after) {
         return false;
     rec.date = {year, month, day};
     o.kept = true;
-    o.slot = slot;
     o.high = at<std::int16_t>(p + 6);
     o.low = at<std::int16_t>(p + 8);
     o.speed = at<std::int16_t>(p + 10);
@@ -180,26 +178,16 @@ bool settled(const FileIdentity& id, std::int64_t now_ns) {
     return id.mtime_ns <= now_ns - kSettleNs && id.ctime_ns <= now_ns - kSettleNs;
 }
 
-
-namespace {
-
-// Reads count records from r into out; false unless they are sound.
-bool get_records(Reader& r, std::uint8_t count, std::vector<ReadRecord>& out) {
+bool decode_records(std::string_view bytes, std::uint8_t count, std::vector<ReadRecord>& out) {
     if (count > kSlots) return false;
+    Reader r(bytes);
     out.resize(count);
     int after = -1;
     for (ReadRecord& rec : out) {
         if (!get_record(r, rec, after)) return false;
         after = rec.slot;
     }
-    return true;
-}
-
-}  // namespace
-
-bool decode_records(std::string_view bytes, std::uint8_t count, std::vector<ReadRecord>& out) {
-    Reader r(bytes);
-    return get_records(r, count, out) && r.done();
+    return r.done();
 }
 
 // The index ends with the number of files and a checksum of everything before it.
